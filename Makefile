@@ -1,0 +1,29 @@
+# quenvo: set up, build, test, benchmark. Every target runs the idempotent set-up first.
+.PHONY: all setup build test bench run clean
+
+BUILD_PRESETS := native-asan win64 win32
+
+all: build
+
+setup:
+	@bash cmake/setup.sh
+
+build: setup
+	@for preset in $(BUILD_PRESETS); do \
+	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; \
+	done
+
+test: build
+	ctest --preset native-asan -j$$(nproc)
+	ctest --preset win64
+
+bench: setup
+	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench
+	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
+
+run: setup
+	@echo "quenvo cannot open windows yet: the window layer is not built, so there is no program to start." >&2
+	@exit 1
+
+clean:
+	rm -rf build/native build/native-asan build/win64 build/win32

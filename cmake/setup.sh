@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# One-time, idempotent set-up of everything the builds and tests need, from Debian's packages only.
+# A second run finds everything in place and returns within seconds.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+deps="$top/build/deps"
+export DEBIAN_FRONTEND=noninteractive
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+packages=(
+  g++ cmake make pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev libgif-dev
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  dpkg-dev
+  wine64 xvfb xdotool fonts-wqy-microhei locales
+)
+
+apt_updated=0
+apt_update() { [ "$apt_updated" = 1 ] || { as_root apt-get update -qq; apt_updated=1; }; }
+
+missing=()
+while read -r name status; do
+  [ "$status" = "installed" ] || missing+=("$name")
+done < <(for p in "${packages[@]}"; do
+           printf '%s %s\n' "$p" "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || echo absent)"
+         done)
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  apt_update
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Chinese glyphs under wine need the zh_CN.UTF-8 locale.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  as_root sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+fi
+
+# libjpeg-turbo and giflib for the two mingw targets, cross-built once from Debian's sources.
+src_list=/etc/apt/sources.list.d/quenvo-deb-src.sources
+fetch_source() {  # package -> prints the unpacked source folder
+  local pkg=$1
+  mkdir -p "$deps/src"
+  local dir
+  dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+  if [ -z "$dir" ]; then
+    if [ ! -f "$src_list" ]; then
+      as_root tee "$src_list" >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+      apt_updated=0
+    fi
+    apt_update
+    (cd "$deps/src" && apt-get source -qq "$pkg" >/dev/null 2>&1)
+    dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+  fi
+  [ -n "$dir" ] || { echo "setup: could not unpack the source of $pkg" >&2; exit 1; }
+  echo "$dir"
+}
+
+cross_build() {  # target triple
+  local triple=$1 prefix="$deps/$1"
+  [ -f "$prefix/.complete" ] && return 0
+  echo "setup: cross-building libjpeg-turbo and giflib for $triple"
+  local jpeg_src gif_src work="$deps/work/$triple"
+  jpeg_src=$(fetch_source libjpeg-turbo)
+  gif_src=$(fetch_source giflib)
+  rm -rf "$prefix" "$work"
+  mkdir -p "$prefix/include" "$prefix/lib" "$work/gif"
+
+  cmake -S "$jpeg_src" -B "$work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$triple.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
+        -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >"$work/jpeg.log" 2>&1
+  cmake --build "$work/jpeg" --target install -j"$(nproc)" >>"$work/jpeg.log" 2>&1
+
+  # giflib's own makefile builds shared Unix libraries; its library is a handful of plain C files.
+  local f
+  for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray; do
+    "$triple-gcc" -O2 -c "$gif_src/$f.c" -I"$gif_src" -o "$work/gif/$f.o"
+  done
+  "$triple-ar" rcs "$prefix/lib/libgif.a" "$work/gif"/*.o
+  cp "$gif_src/gif_lib.h" "$prefix/include/"
+  touch "$prefix/.complete"
+}
+cross_build x86_64-w64-mingw32
+cross_build i686-w64-mingw32

@@ -1,0 +1,42 @@
+// The drill's tests start from the program's first moment: drill state zero, MainWindow open with
+// its initial boxes, nothing logged.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drill/drill_state.h"
+#include "drill/windows.h"
+#include "runtime/windows/window_services.h"
+#include "tests/support/recording_windows.h"
+#include "tests/support/test_clock.h"
+#include "tests/support/test_heap.h"
+
+class DrillTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SeedAimingClock::install();
+        drill::problemText = Text();
+        drill::currentOperator = Text();
+        drill::correctAnswer = drill::rightCount = drill::wrongCount = 0;
+        drill::lowerBound = drill::upperBound = drill::firstOperand = drill::secondOperand = 0;
+        windows().reset();
+        loadWindow(MainWindow::id);
+        windows().takeLog();
+    }
+
+    void TearDown() override {
+        drill::problemText = Text();
+        EXPECT_EQ(heap.liveBlocks(), 0) << "every owned text is released";
+    }
+
+    static RecordingWindows& windows() { return RecordingWindows::instance(); }
+    static std::string boxText(ElementRef box) { return windows().box(box).text; }
+    static void typeInto(ElementRef box, std::string text) { windows().box(box).text = std::move(text); }
+
+    CountingTextHeap heap;
+};
+
+using Log = std::vector<std::string>;
