@@ -39,8 +39,13 @@ void seedRandom(std::optional<std::int32_t> seed) noexcept {
 }
 
 std::int32_t randomInRange(std::optional<std::int32_t> low, std::optional<std::int32_t> high) noexcept {
-    const std::int32_t lo = std::max(low.value_or(0), 0);
-    const std::int32_t hi = std::max(high.value_or(2147483647), 0);
+    return randomInRange(low.value_or(0), high.value_or(2147483647));
+}
+
+// The drill's hot path: 2000 calls per problem, so the bounds come as plain integers.
+std::int32_t randomInRange(std::int32_t low, std::int32_t high) noexcept {
+    const std::int32_t lo = std::max(low, 0);
+    const std::int32_t hi = std::max(high, 0);
     const std::int32_t m = std::min(lo, hi);
     const std::int32_t M = std::max(lo, hi);
     if (m == M) return m;

@@ -9,9 +9,10 @@
 // program-wide counter, so two seedings within one millisecond still differ.
 void seedRandom(std::optional<std::int32_t> seed = std::nullopt) noexcept;
 
-// A number between the bounds, inclusive; either order; negative bounds count as 0; a missing low
-// bound is 0 and a missing high one 2147483647. Equal bounds make no draw. A draw is at most
-// 32767 above the lower bound.
+// A number between the bounds, inclusive; either order; negative bounds count as 0. Equal bounds
+// make no draw. A draw is at most 32767 above the lower bound.
+std::int32_t randomInRange(std::int32_t low, std::int32_t high) noexcept;
+// The same with bounds that may be left out: low then counts as 0, high as 2147483647.
 std::int32_t randomInRange(std::optional<std::int32_t> low, std::optional<std::int32_t> high) noexcept;
 
 // The millisecond clock behind seedRandom, wrapping at 32 bits. Replaceable for tests.
