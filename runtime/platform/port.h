@@ -1,0 +1,115 @@
+// The port: the few things a window system must do itself for the runtime, and the notifications it
+// sends back. Every rule of the window layer (definitions, destroy requests, modal state, the focus
+// rule, Tab/Enter/Esc, event tables, suppression, quit on the last window) lives above this line,
+// in runtime/windows and runtime/events; an implementation only does what it is asked and reports
+// what happened, in the order the platform does it. One implementation per window system: win32/
+// for the program, headless/ for native tests. Texts cross this boundary as GBK bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/windows/definitions.h"
+
+// A platform window or control; 0 is none. Only the port knows what it stands for.
+using NativeHandle = std::uintptr_t;
+
+struct ScreenSize {
+    std::int32_t width = 0, height = 0;
+};
+
+enum class ShowCommand { show, showMinimized, showMaximized, restore };
+
+enum class Key { tab, enter, escape, other };
+struct KeyStroke {
+    Key key = Key::other;
+    bool shift = false, ctrl = false, alt = false;
+};
+
+struct Selection {
+    std::int32_t start = 0, length = 0;  // in GBK bytes
+};
+
+enum class NextMessage { none, quit, other };
+
+// What a window system reports, on the GUI thread, synchronously while it handles a message or
+// a request (showing a window, for example, reports the activation changes as they happen).
+class PortEvents {
+public:
+    virtual void clicked(NativeHandle control) = 0;                      // a push button was clicked
+    virtual void menuCommand(NativeHandle window, std::int32_t position) = 0;  // items counted from 0 in menu order
+    // After the platform's own handling of an activation change (focus already moved).
+    virtual void activationChanged(NativeHandle window, bool active) = 0;
+    virtual void windowGotFocus(NativeHandle window) = 0;   // the top-level window itself got the focus
+    virtual void windowLostFocus(NativeHandle window) = 0;
+    virtual void contentChanged(NativeHandle control) = 0;  // an edit box's text changed
+    // A key press about to be delivered to target (the focused control or window); true consumes it.
+    virtual bool keyPressed(NativeHandle target, KeyStroke stroke) = 0;
+    virtual void closeRequested(NativeHandle window) = 0;   // close box, system menu, Alt+F4
+    virtual void destroyed(NativeHandle window) = 0;        // the top-level window is being destroyed
+    virtual void moved(NativeHandle window) = 0;
+    virtual void resized(NativeHandle window) = 0;
+    virtual void posted(NativeHandle window, std::uintptr_t payload) = 0;  // a private message arrived
+
+protected:
+    ~PortEvents() = default;
+};
+
+class Port {
+public:
+    // Start-up.
+    virtual void setEventSink(PortEvents* sink) = 0;
+    virtual void enterProgramFolder() = 0;  // the program file's folder becomes the current directory
+    virtual NativeHandle createHiddenOwner() = 0;  // an invisible tool window that owns modal windows
+    virtual ScreenSize screenSize() = 0;           // the primary screen, in pixels
+
+    // Windows and controls. Created hidden; false/0 on failure.
+    struct WindowCreation {
+        const WindowDefinition* definition = nullptr;
+        std::int32_t left = 0, top = 0;   // outer place; the size is the definition's
+        NativeHandle owner = 0;           // 0: none
+        std::int32_t cornerEllipse = 0;   // the rounded shape's ellipse size, for roundedRectangle
+    };
+    virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
+    // A child control at its defined place, shown or hidden by its visible flag, activating nothing.
+    virtual NativeHandle createControl(NativeHandle window, const ControlDefinition& control) = 0;
+    virtual void showWindow(NativeHandle window, ShowCommand command) = 0;  // show activates
+    virtual void destroyWindow(NativeHandle window) = 0;  // with its controls; reports destroyed()
+    virtual bool windowExists(NativeHandle window) = 0;
+    virtual bool isMinimized(NativeHandle window) = 0;
+    virtual bool isVisible(NativeHandle window) = 0;
+    virtual bool isEnabled(NativeHandle window) = 0;
+    virtual void enableWindow(NativeHandle window, bool enabled) = 0;
+    virtual void activateWindow(NativeHandle window) = 0;
+    virtual void repaint(NativeHandle window) = 0;  // paint now what needs painting
+
+    // Focus and edit boxes.
+    virtual void setFocus(NativeHandle handle) = 0;
+    virtual NativeHandle focus() = 0;  // the window or control with the keyboard focus, or 0
+    virtual std::string controlText(NativeHandle control) = 0;
+    // Replaces the text; the port may report contentChanged() for it, which the runtime ignores.
+    virtual void setControlText(NativeHandle control, std::string_view text) = 0;
+    virtual Selection selection(NativeHandle control) = 0;
+    virtual void setSelection(NativeHandle control, Selection selection) = 0;  // and scrolls the caret into view
+
+    // The message queue.
+    virtual void post(NativeHandle window, std::uintptr_t payload) = 0;  // dropped if the window goes first
+    virtual void postQuit(std::int32_t exitCode) = 0;
+    virtual NextMessage peekMessage() = 0;  // what the next message is, without taking it
+    virtual void waitForMessage() = 0;      // until one is there (the idle phase)
+    // Takes the next message; the quit request gives its exit code. Any other message is delivered:
+    // key presses go through keyPressed() first, then the platform's own handling reports the rest.
+    virtual std::optional<std::int32_t> takeAndDispatchMessage() = 0;
+
+    // Ending.
+    virtual void showErrorBox(std::string_view caption, std::string_view text) = 0;  // modal, until closed
+    [[noreturn]] virtual void exitProcess(std::int32_t exitCode) = 0;
+
+protected:
+    ~Port() = default;
+};
+
+// The port of the window system the program is built for; defined by the platform's implementation.
+Port& platformPort();
