@@ -3,6 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 [[noreturn]] void reportRuntimeError(std::string_view message, std::int32_t code);
+
+// The text of the report: "运行时出错!", then the code when it is not 0, then the message when
+// there is one, with CR LF line breaks.
+std::string runtimeErrorText(std::string_view message, std::int32_t code);

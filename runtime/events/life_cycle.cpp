@@ -1,0 +1,47 @@
+// Start-up, the main event loop and shut-down.
+#include "runtime/events/life_cycle.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "runtime/events/event_loop.h"
+#include "runtime/events/routes.h"
+#include "runtime/events/runtime_error.h"
+#include "runtime/events/shutdown.h"
+#include "runtime/windows/definitions_check.h"
+#include "runtime/windows/runtime_state.h"
+#include "runtime/windows/window_services.h"
+
+void startRuntime() {
+    RuntimeState& s = runtimeState();
+    port().setEventSink(&runtimeRoutes());
+    port().enterProgramFolder();
+    s.hiddenOwnerWindow = port().createHiddenOwner();
+    const std::span<const WindowDefinition> definitions = programWindowDefinitions();
+    if (!definitionsAreSound(definitions)) reportRuntimeError("载入窗口模板数据段出错!", 0);
+    s.definitions = definitions;
+}
+
+void registerExitCleanup(Routine routine) { runtimeState().exitCleanup = routine; }
+
+void loadStartupWindow(WindowId window) {
+    if (runtimeState().definition(window) == nullptr || !loadWindow(window, std::nullopt, false))
+        reportRuntimeError("载入启动窗口失败", 0);
+}
+
+void runMessageLoop() {
+    RuntimeState& s = runtimeState();
+    s.quitOnLastWindow = true;
+    if (s.loaded.empty()) return;
+    runEventLoop(LoopForm::main);
+}
+
+void shutdownRuntime(std::int32_t exitCode) {
+    RuntimeState& s = runtimeState();
+    ++s.eventSuppression;
+    s.loaded.clear();
+    s.modalWindow.reset();
+    if (Routine cleanup = std::exchange(s.exitCleanup, nullptr)) cleanup();
+    port().exitProcess(exitCode);
+    std::abort();  // a port's exit does not return; should one ever, the process must still end
+}

@@ -1,0 +1,176 @@
+// One place where platform notifications become events: clicks, menu choices, activation and
+// focus changes, keys, close requests, destroyed windows and posted requests.
+#include "runtime/events/routes.h"
+
+#include "runtime/events/event_request.h"
+#include "runtime/windows/window_internals.h"
+
+namespace {
+
+// The element a handle stands for in its loaded window: 0 for the window itself.
+ElementId elementOf(LoadedWindow& window, NativeHandle handle) {
+    if (const LoadedControl* control = window.controlByHandle(handle)) return control->definition->id;
+    return 0;
+}
+
+LoadedWindow* topLevel(NativeHandle handle) {
+    LoadedWindow* window = runtimeState().findByHandle(handle);
+    return window && window->handle == handle ? window : nullptr;
+}
+
+struct ActivationEventGuard {
+    ActivationEventGuard() { runtimeState().activationEventRunning = true; }
+    ~ActivationEventGuard() { runtimeState().activationEventRunning = false; }
+    ActivationEventGuard(const ActivationEventGuard&) = delete;
+    ActivationEventGuard& operator=(const ActivationEventGuard&) = delete;
+};
+
+// A disabled window activated from outside hands the activation to the open modal window.
+bool passActivationToModalWindow(LoadedWindow& window) {
+    if (!window.firstActivationDone || window.parent || port().isEnabled(window.handle)) return false;
+    for (LoadedWindow& candidate : runtimeState().loaded) {
+        if (candidate.holdsModalState && !candidate.parent && port().isVisible(candidate.handle) &&
+            port().isEnabled(candidate.handle)) {
+            port().activateWindow(candidate.handle);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool enterKey(LoadedWindow& window, NativeHandle target);
+
+class Routes final : public PortEvents {
+public:
+    void clicked(NativeHandle control) override {
+        if (LoadedWindow* window = runtimeState().findByHandle(control))
+            fireEvent(window->id, elementOf(*window, control), Event::clicked);
+    }
+
+    void menuCommand(NativeHandle handle, std::int32_t position) override {
+        LoadedWindow* window = topLevel(handle);
+        if (window == nullptr) return;
+        const auto& menu = window->definitionSnapshot->menu;
+        if (position < 0 || static_cast<std::size_t>(position) >= menu.size()) return;  // names no item
+        fireEvent(window->id, menu[static_cast<std::size_t>(position)].id, Event::clicked);
+    }
+
+    void activationChanged(NativeHandle handle, bool active) override {
+        RuntimeState& s = runtimeState();
+        if (s.activationEventRunning) return;
+        LoadedWindow* window = topLevel(handle);
+        if (window == nullptr) return;
+        if (active && passActivationToModalWindow(*window)) return;
+        const WindowId id = window->id;
+        const std::uint64_t instance = window->instance;
+        port().repaint(handle);
+        if (!(window = s.find(id, instance))) return;
+        if (active && !window->firstActivationDone) {
+            window->firstActivationDone = true;
+            fireEvent(id, 0, Event::firstActivation);
+            if (!(window = s.find(id, instance))) return;
+        }
+        {
+            ActivationEventGuard running;
+            fireEvent(id, 0, active ? Event::activation : Event::deactivation);
+        }
+        if (!active && (window = s.find(id, instance))) {
+            if (const LoadedControl* focused = window->controlByHandle(port().focus()))
+                window->rememberedFocus = focused->definition->id;
+        }
+    }
+
+    void windowGotFocus(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) handOnFocus(*window);
+    }
+
+    void windowLostFocus(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::lostFocus);
+    }
+
+    void contentChanged(NativeHandle control) override {
+        if (runtimeState().writingContent) return;  // the writer raises it once itself
+        if (LoadedWindow* window = runtimeState().findByHandle(control))
+            fireEvent(window->id, elementOf(*window, control), 0);
+    }
+
+    bool keyPressed(NativeHandle target, KeyStroke stroke) override {
+        LoadedWindow* window = runtimeState().findByHandle(target);
+        if (window == nullptr) return false;
+        const bool plain = !stroke.ctrl && !stroke.alt;
+        // Only an editable multi-line box claims a key for itself: Enter, for its line break.
+        if (const LoadedControl* focused = window->controlByHandle(target); focused && stroke.key == Key::enter) {
+            const auto* edit = std::get_if<EditBoxSettings>(&focused->definition->settings);
+            if (edit && edit->multiLine && edit->input != InputMode::readOnly) return false;
+        }
+        switch (stroke.key) {
+            case Key::tab:
+                if (!plain) return false;
+                moveFocusInTabOrder(*window, stroke.shift);
+                return true;
+            case Key::enter:
+                if (!plain || stroke.shift) return false;
+                return enterKey(*window, target);
+            case Key::escape:
+                if (!plain || stroke.shift || !window->definitionSnapshot->settings.escCloses) return false;
+                requestClose(*window);
+                return true;
+            case Key::other: return false;
+        }
+        return false;
+    }
+
+    void closeRequested(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) requestClose(*window);
+    }
+
+    void destroyed(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) windowDestroyed(*window);
+    }
+
+    void moved(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::moved);
+    }
+
+    void resized(NativeHandle handle) override {
+        if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::resized);
+    }
+
+    void posted(NativeHandle handle, std::uintptr_t payload) override {
+        if (payload != destroyRequestMessage) return;
+        if (LoadedWindow* window = topLevel(handle)) carryOutDestroyRequest(*window);
+    }
+};
+
+bool isEnabledDefaultButton(const ControlDefinition& control) {
+    const auto* button = std::get_if<ButtonSettings>(&control.settings);
+    return button && button->defaultButton && control.enabled;
+}
+
+// Enter: the focused default button, else the next control where Enter moves the focus, else the
+// default button created last; with none of them the key goes on to the focused control, which
+// for a single-line box or a button does nothing.
+bool enterKey(LoadedWindow& window, NativeHandle target) {
+    if (const LoadedControl* focused = window.controlByHandle(target); focused && isEnabledDefaultButton(*focused->definition)) {
+        fireEvent(window.id, focused->definition->id, Event::clicked);
+        return true;
+    }
+    if (window.definitionSnapshot->settings.enterMovesFocus) {
+        moveFocusInTabOrder(window, false);
+        return true;
+    }
+    for (auto control = window.controls.rbegin(); control != window.controls.rend(); ++control) {
+        if (isEnabledDefaultButton(*control->definition)) {
+            fireEvent(window.id, control->definition->id, Event::clicked);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PortEvents& runtimeRoutes() {
+    static Routes routes;
+    return routes;
+}

@@ -1,0 +1,454 @@
+// The headless window system.
+#include "runtime/platform/headless/headless_port.h"
+
+#include <algorithm>
+#include <utility>
+
+HeadlessPort& headlessPort() {
+    static HeadlessPort port;
+    return port;
+}
+
+Port& platformPort() { return headlessPort(); }
+
+void HeadlessPort::reset(ScreenSize screen) {
+    PortEvents* sink = sink_;
+    *this = HeadlessPort();
+    sink_ = sink;
+    screen_ = screen;
+}
+
+// --- nodes -------------------------------------------------------------------------------------
+
+NativeHandle HeadlessPort::add(Node n) {
+    const NativeHandle handle = nextHandle_++;
+    nodes_.emplace(handle, std::move(n));
+    return handle;
+}
+
+HeadlessPort::Node* HeadlessPort::node(NativeHandle handle) {
+    auto it = nodes_.find(handle);
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const HeadlessPort::Node* HeadlessPort::node(NativeHandle handle) const {
+    auto it = nodes_.find(handle);
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+NativeHandle HeadlessPort::topLevelOf(NativeHandle handle) const {
+    const Node* n = node(handle);
+    return n == nullptr ? 0 : n->parent != 0 ? n->parent : handle;
+}
+
+NativeHandle HeadlessPort::find(WindowId window) const {
+    for (NativeHandle h : zOrder_)
+        if (const Node* n = node(h); n->window && n->window->id == window) return h;
+    return 0;
+}
+
+NativeHandle HeadlessPort::find(ElementRef control) const {
+    const NativeHandle top = find(control.window);
+    for (const auto& [handle, n] : nodes_)
+        if (top != 0 && n.parent == top && n.control->id == control.element) return handle;
+    return 0;
+}
+
+std::string HeadlessPort::nameOf(NativeHandle handle) const {
+    const Node* n = node(handle);
+    if (n == nullptr) return "?";
+    if (n->control) return nameOf(n->parent) + "." + n->control->name;
+    return n->window ? n->window->name : "hidden owner";
+}
+
+// --- windows and controls ----------------------------------------------------------------------
+
+NativeHandle HeadlessPort::createHiddenOwner() {
+    Node n;
+    n.hiddenOwner = true;
+    return add(std::move(n));
+}
+
+NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
+    Node n;
+    n.window = creation.definition;
+    n.owner = creation.owner;
+    n.left = creation.left;
+    n.top = creation.top;
+    n.width = creation.definition->settings.width;
+    n.height = creation.definition->settings.height;
+    n.cornerEllipse = creation.cornerEllipse;
+    const NativeHandle handle = add(std::move(n));
+    zOrder_.push_back(handle);
+    request(std::string("create ") + creation.definition->name);
+    return handle;
+}
+
+NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlDefinition& control) {
+    Node n;
+    n.parent = window;
+    n.control = &control;
+    n.visible = control.visible;
+    n.enabled = control.enabled;
+    n.left = control.left;
+    n.top = control.top;
+    n.width = control.width;
+    n.height = control.height;
+    if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings)) {
+        n.text = edit->content;
+        n.selection = {edit->selectionStart, edit->selectionLength};
+    } else if (const auto* button = std::get_if<ButtonSettings>(&control.settings)) {
+        n.text = button->caption;
+    } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
+        n.text = label->caption;
+    }
+    return add(std::move(n));
+}
+
+void HeadlessPort::showWindow(NativeHandle window, ShowCommand command) {
+    Node* n = node(window);
+    if (n == nullptr) return;
+    request("show " + nameOf(window));
+    n->visible = true;
+    n->minimized = command == ShowCommand::showMinimized;
+    activate(window);
+}
+
+bool HeadlessPort::isMinimized(NativeHandle window) {
+    const Node* n = node(window);
+    return n && n->minimized;
+}
+
+bool HeadlessPort::isVisible(NativeHandle window) {
+    const Node* n = node(window);
+    return n && n->visible;
+}
+
+bool HeadlessPort::isEnabled(NativeHandle window) {
+    const Node* n = node(window);
+    return n && n->enabled;
+}
+
+void HeadlessPort::enableWindow(NativeHandle window, bool enabled) {
+    if (Node* n = node(window)) {
+        request("enable " + nameOf(window) + (enabled ? " true" : " false"));
+        n->enabled = enabled;
+    }
+}
+
+// Activation as the platform does it: the old window hears of its deactivation first, then the
+// new one gets the focus itself, then hears of its activation.
+void HeadlessPort::activate(NativeHandle window) {
+    if (window == active_ || node(window) == nullptr) return;
+    const NativeHandle old = active_;
+    active_ = window;
+    std::erase(zOrder_, window);
+    zOrder_.insert(zOrder_.begin(), window);
+    if (old != 0 && node(old)) sink_->activationChanged(old, false);
+    if (active_ != window || node(window) == nullptr) return;  // the sink moved on meanwhile
+    setFocus(window);
+    if (active_ != window || node(window) == nullptr) return;
+    sink_->activationChanged(window, true);
+}
+
+void HeadlessPort::deactivateAll() {
+    const NativeHandle old = std::exchange(active_, 0);
+    if (old != 0 && node(old)) sink_->activationChanged(old, false);
+    const NativeHandle oldFocus = std::exchange(focus_, 0);
+    if (const Node* f = node(oldFocus); f && f->parent == 0) sink_->windowLostFocus(oldFocus);
+}
+
+void HeadlessPort::destroyWindow(NativeHandle window) {
+    Node* n = node(window);
+    if (n == nullptr) return;
+    if (n->parent != 0) {  // a control on its own
+        if (focus_ == window) focus_ = 0;
+        nodes_.erase(window);
+        return;
+    }
+    request("destroy " + nameOf(window));
+    // Owned windows go first, as on the real platform.
+    std::vector<NativeHandle> owned;
+    for (const auto& [h, other] : nodes_)
+        if (other.owner == window && other.parent == 0) owned.push_back(h);
+    for (NativeHandle h : owned) destroyWindow(h);
+
+    n = node(window);
+    n->visible = false;
+    if (active_ == window) {
+        // Activation passes to the frontmost visible, enabled window, or nowhere.
+        NativeHandle next = 0;
+        for (NativeHandle h : zOrder_)
+            if (const Node* c = node(h); h != window && c->visible && c->enabled) {
+                next = h;
+                break;
+            }
+        if (next != 0)
+            activate(next);
+        else
+            deactivateAll();
+    }
+    if (node(window) == nullptr) return;
+    sink_->destroyed(window);
+    if (topLevelOf(focus_) == window) focus_ = 0;
+    std::erase_if(nodes_, [window](const auto& entry) { return entry.first == window || entry.second.parent == window; });
+    std::erase(zOrder_, window);
+    std::erase_if(posted_, [window](const Posted& m) { return m.target == window; });
+}
+
+// --- focus and boxes ---------------------------------------------------------------------------
+
+void HeadlessPort::setFocus(NativeHandle handle) {
+    if (handle == focus_ || node(handle) == nullptr) return;
+    const NativeHandle top = topLevelOf(handle);
+    if (top != active_) activate(top);
+    if (handle == focus_ || node(handle) == nullptr) return;
+    const NativeHandle old = std::exchange(focus_, handle);
+    request("focus " + nameOf(handle));
+    if (const Node* o = node(old); o && o->parent == 0) sink_->windowLostFocus(old);
+    if (node(handle)->parent == 0) sink_->windowGotFocus(handle);
+}
+
+std::string HeadlessPort::controlText(NativeHandle control) {
+    const Node* n = node(control);
+    return n ? n->text : std::string();
+}
+
+void HeadlessPort::setControlText(NativeHandle control, std::string_view text) {
+    Node* n = node(control);
+    if (n == nullptr) return;
+    request("setText " + nameOf(control) + " " + std::string(text));
+    n->text = text;
+    n->selection = {0, 0};
+    sink_->contentChanged(control);
+}
+
+Selection HeadlessPort::selection(NativeHandle control) {
+    const Node* n = node(control);
+    return n ? n->selection : Selection{};
+}
+
+void HeadlessPort::setSelection(NativeHandle control, Selection selection) {
+    Node* n = node(control);
+    if (n == nullptr) return;
+    const auto length = static_cast<std::int32_t>(n->text.size());
+    const std::int32_t start = std::clamp(selection.start, 0, length);
+    n->selection = {start, std::clamp(selection.length, 0, length - start)};
+}
+
+// --- the queue ---------------------------------------------------------------------------------
+
+void HeadlessPort::post(NativeHandle window, std::uintptr_t payload) {
+    if (node(window)) posted_.push_back({window, payload});
+}
+
+void HeadlessPort::postQuit(std::int32_t exitCode) { quit_ = exitCode; }
+
+NextMessage HeadlessPort::peekMessage() {
+    if (!posted_.empty() || !input_.empty()) return NextMessage::other;
+    return quit_ ? NextMessage::quit : NextMessage::none;
+}
+
+void HeadlessPort::waitForMessage() {
+    if (peekMessage() == NextMessage::none) throw HeadlessStall("the program waits for input, and the test has none left");
+}
+
+bool HeadlessPort::dispatchNext() {
+    if (!posted_.empty()) {
+        const Posted message = posted_.front();
+        posted_.pop_front();
+        if (node(message.target)) sink_->posted(message.target, message.payload);
+        return true;
+    }
+    if (!input_.empty()) {
+        std::function<void()> action = std::move(input_.front());
+        input_.pop_front();
+        action();
+        return true;
+    }
+    return false;
+}
+
+void HeadlessPort::countStep() {
+    if (++steps_ > stepBudget_) throw HeadlessStall("the program ran past its step budget");
+}
+
+std::optional<std::int32_t> HeadlessPort::takeAndDispatchMessage() {
+    countStep();
+    if (dispatchNext()) return std::nullopt;
+    waitForMessage();
+    return std::exchange(quit_, std::nullopt);
+}
+
+void HeadlessPort::showErrorBox(std::string_view caption, std::string_view text) {
+    boxes_.push_back({std::string(caption), std::string(text), false});
+    const std::size_t box = boxes_.size() - 1;
+    // The box runs its own loop: the windows are still served until the user answers.
+    while (!boxes_[box].answered) {
+        countStep();
+        if (!dispatchNext()) throw HeadlessStall("an error box waits for an answer the test never gives");
+    }
+}
+
+void HeadlessPort::exitProcess(std::int32_t exitCode) { throw HeadlessExit{exitCode}; }
+
+// --- the user ----------------------------------------------------------------------------------
+
+void HeadlessPort::queue(std::function<void()> action) { input_.push_back(std::move(action)); }
+
+void HeadlessPort::click(ElementRef control) {
+    queue([this, control] {
+        const NativeHandle handle = find(control);
+        const Node* n = node(handle);
+        if (n == nullptr || !n->visible || !n->enabled) return;
+        const NativeHandle top = n->parent;
+        if (!node(top)->enabled) return;  // a disabled window takes no input
+        if (top != active_) activate(top);
+        if (node(handle) == nullptr) return;
+        const ControlKind kind = n->control->kind();
+        if (kind == ControlKind::button || kind == ControlKind::editBox) setFocus(handle);
+        if (kind == ControlKind::button && node(handle)) sink_->clicked(handle);
+    });
+}
+
+void HeadlessPort::chooseMenuItem(WindowId window, std::int32_t position) {
+    queue([this, window, position] {
+        const NativeHandle top = find(window);
+        const Node* n = node(top);
+        if (n == nullptr || !n->enabled || n->window->menu.empty()) return;
+        if (top != active_) activate(top);
+        if (node(top)) sink_->menuCommand(top, position);
+    });
+}
+
+void HeadlessPort::type(std::string_view gbkText) {
+    queue([this, text = std::string(gbkText)] {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const NativeHandle target = focus_;
+            Node* n = node(target);
+            if (n == nullptr || !n->control || n->control->kind() != ControlKind::editBox) return;
+            if (!node(topLevelOf(target))->enabled || !n->enabled) return;
+            if (sink_->keyPressed(target, {Key::other, false, false, false})) continue;
+            // A two-byte character goes in whole.
+            const std::size_t width = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+            n = node(target);
+            const auto& edit = std::get<EditBoxSettings>(n->control->settings);
+            if (edit.input == InputMode::readOnly) return;
+            n->text.replace(static_cast<std::size_t>(n->selection.start), static_cast<std::size_t>(n->selection.length),
+                            text.substr(i, width));
+            n->selection = {n->selection.start + static_cast<std::int32_t>(width), 0};
+            i += width - 1;
+            sink_->contentChanged(target);
+        }
+    });
+}
+
+void HeadlessPort::selectAllInFocusedBox() {
+    queue([this] {
+        if (Node* n = node(focus_); n && n->control && n->control->kind() == ControlKind::editBox)
+            n->selection = {0, static_cast<std::int32_t>(n->text.size())};
+    });
+}
+
+void HeadlessPort::pressKey(Key key, bool shift, bool ctrl, bool alt) {
+    queue([this, key, shift, ctrl, alt] {
+        const NativeHandle target = focus_ != 0 ? focus_ : active_;
+        if (target == 0 || !node(topLevelOf(target))->enabled) return;
+        sink_->keyPressed(target, {key, shift, ctrl, alt});
+        // Unclaimed Tab, Enter and Esc do nothing in single-line boxes and buttons.
+    });
+}
+
+void HeadlessPort::pressSpace() {
+    queue([this] {
+        const NativeHandle target = focus_;
+        const Node* n = node(target);
+        if (n == nullptr || !n->control || !node(topLevelOf(target))->enabled) return;
+        if (sink_->keyPressed(target, {Key::other, false, false, false})) return;
+        if (node(target) && n->control->kind() == ControlKind::button && n->enabled) sink_->clicked(target);
+        else if (node(target) && n->control->kind() == ControlKind::editBox) {
+            // A blank typed into a box.
+            Node* box = node(target);
+            box->text.replace(static_cast<std::size_t>(box->selection.start), static_cast<std::size_t>(box->selection.length), " ");
+            box->selection = {box->selection.start + 1, 0};
+            sink_->contentChanged(target);
+        }
+    });
+}
+
+void HeadlessPort::activateFromOutside(WindowId window) {
+    queue([this, window] {
+        const NativeHandle top = find(window);
+        if (Node* n = node(top)) {
+            n->minimized = false;
+            activate(top);
+        }
+    });
+}
+
+void HeadlessPort::switchToAnotherProgram() {
+    queue([this] { deactivateAll(); });
+}
+
+void HeadlessPort::pressCloseBox(WindowId window) {
+    queue([this, window] {
+        const NativeHandle top = find(window);
+        const Node* n = node(top);
+        if (n == nullptr || !n->enabled) return;
+        const WindowSettings& settings = n->window->settings;
+        if (settings.border == WindowBorder::none || !settings.controlBox) return;  // no close box to press
+        sink_->closeRequested(top);
+    });
+}
+
+void HeadlessPort::answerMessageBox() {
+    queue([this] {
+        for (auto box = boxes_.rbegin(); box != boxes_.rend(); ++box)
+            if (!box->answered) {
+                box->answered = true;
+                return;
+            }
+    });
+}
+
+void HeadlessPort::then(std::function<void()> step) { queue(std::move(step)); }
+
+// --- what a user sees --------------------------------------------------------------------------
+
+std::vector<WindowView> HeadlessPort::windows() const {
+    std::vector<WindowView> views;
+    for (NativeHandle h : zOrder_) {
+        const Node* n = node(h);
+        const Node* owner = node(n->owner);
+        views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, n->visible, n->enabled,
+                         h == active_, n->minimized, owner && owner->hiddenOwner});
+    }
+    return views;
+}
+
+std::optional<WindowView> HeadlessPort::window(WindowId id) const {
+    for (const WindowView& view : windows())
+        if (view.id == id) return view;
+    return std::nullopt;
+}
+
+std::optional<WindowId> HeadlessPort::activeWindow() const {
+    const Node* n = node(active_);
+    return n && n->window ? std::optional(n->window->id) : std::nullopt;
+}
+
+std::optional<ElementRef> HeadlessPort::focusedControl() const {
+    const Node* n = node(focus_);
+    if (n == nullptr || n->control == nullptr) return std::nullopt;
+    return ElementRef{node(n->parent)->window->id, n->control->id};
+}
+
+std::string HeadlessPort::text(ElementRef control) const {
+    const Node* n = node(find(control));
+    return n ? n->text : std::string();
+}
+
+Selection HeadlessPort::selection(ElementRef control) const {
+    const Node* n = node(find(control));
+    return n ? n->selection : Selection{};
+}

@@ -1,0 +1,152 @@
+// An in-memory window system for native tests: a faithful little platform, not a mock. Showing a
+// window activates it and gives it the focus; a disabled window takes no input but can still be
+// activated from outside; destroying the active window hands activation to the next enabled
+// window; posted messages arrive in order, ahead of user input, and the quit request after both. Tests act as a user through
+// queued actions that the program's own event loop takes, also inside nested modal loops, and
+// read back what a user would see.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/platform/port.h"
+
+// The process ending, as the headless platform reports it to the test that ran the program.
+struct HeadlessExit {
+    std::int32_t exitCode;
+};
+
+// The program waits for input the test never gave, or ran longer than its step budget.
+struct HeadlessStall : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct MessageBoxRecord {
+    std::string caption, text;
+    bool answered = false;
+};
+
+// What a user sees of a top-level window.
+struct WindowView {
+    WindowId id = 0;
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    std::int32_t cornerEllipse = 0;  // 0 for a plain rectangle
+    bool visible = false, enabled = false, active = false, minimized = false;
+    bool ownedByHiddenOwner = false;
+};
+
+class HeadlessPort final : public Port {
+public:
+    void reset(ScreenSize screen = {1024, 768});
+    void setStepBudget(int steps) { stepBudget_ = steps; }
+
+    // Acting as a user. Each queues one action, taken by the program's event loop in order.
+    void click(ElementRef control);                // a mouse click on a control
+    void chooseMenuItem(WindowId window, std::int32_t position);
+    void type(std::string_view gbkText);           // into the focused box, over its selection
+    void selectAllInFocusedBox();                  // as by dragging the mouse over the text
+    void pressKey(Key key, bool shift = false, bool ctrl = false, bool alt = false);
+    void pressSpace();                             // clicks a focused button
+    void activateFromOutside(WindowId window);     // as from the taskbar
+    void switchToAnotherProgram();
+    void pressCloseBox(WindowId window);
+    void answerMessageBox();
+    void then(std::function<void()> step);         // runs when the loop gets there: checks, scripts
+
+    // Reading what a user sees.
+    std::vector<WindowView> windows() const;  // existing top-level windows, front first, hidden owner left out
+    std::optional<WindowView> window(WindowId window) const;
+    std::optional<WindowId> activeWindow() const;
+    std::optional<ElementRef> focusedControl() const;  // none when no control has the focus
+    std::string text(ElementRef control) const;
+    Selection selection(ElementRef control) const;
+    const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+    bool enteredProgramFolder() const { return enteredProgramFolder_; }
+    // Requests the runtime made, by window and control names: create, show, enable, setText, destroy.
+    const std::vector<std::string>& requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+    // The port.
+    void setEventSink(PortEvents* sink) override { sink_ = sink; }
+    void enterProgramFolder() override { enteredProgramFolder_ = true; }
+    NativeHandle createHiddenOwner() override;
+    ScreenSize screenSize() override { return screen_; }
+    NativeHandle createWindow(const WindowCreation& creation) override;
+    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override;
+    void showWindow(NativeHandle window, ShowCommand command) override;
+    void destroyWindow(NativeHandle window) override;
+    bool windowExists(NativeHandle window) override { return nodes_.count(window) != 0; }
+    bool isMinimized(NativeHandle window) override;
+    bool isVisible(NativeHandle window) override;
+    bool isEnabled(NativeHandle window) override;
+    void enableWindow(NativeHandle window, bool enabled) override;
+    void activateWindow(NativeHandle window) override { activate(window); }
+    void repaint(NativeHandle) override {}
+    void setFocus(NativeHandle handle) override;
+    NativeHandle focus() override { return focus_; }
+    std::string controlText(NativeHandle control) override;
+    void setControlText(NativeHandle control, std::string_view text) override;
+    Selection selection(NativeHandle control) override;
+    void setSelection(NativeHandle control, Selection selection) override;
+    void post(NativeHandle window, std::uintptr_t payload) override;
+    void postQuit(std::int32_t exitCode) override;
+    NextMessage peekMessage() override;
+    void waitForMessage() override;
+    std::optional<std::int32_t> takeAndDispatchMessage() override;
+    void showErrorBox(std::string_view caption, std::string_view text) override;
+    [[noreturn]] void exitProcess(std::int32_t exitCode) override;
+
+private:
+    struct Node {
+        NativeHandle parent = 0;  // 0 for a top-level window
+        NativeHandle owner = 0;
+        const WindowDefinition* window = nullptr;    // top-level windows
+        const ControlDefinition* control = nullptr;  // controls
+        bool hiddenOwner = false;
+        bool visible = false, enabled = true, minimized = false;
+        std::int32_t left = 0, top = 0, width = 0, height = 0, cornerEllipse = 0;
+        std::string text;
+        Selection selection;
+    };
+    struct Posted {
+        NativeHandle target = 0;
+        std::uintptr_t payload = 0;
+    };
+
+    NativeHandle add(Node node);
+    Node* node(NativeHandle handle);
+    const Node* node(NativeHandle handle) const;
+    NativeHandle topLevelOf(NativeHandle handle) const;
+    NativeHandle find(WindowId window) const;
+    NativeHandle find(ElementRef control) const;
+    std::string nameOf(NativeHandle handle) const;
+    void activate(NativeHandle window);
+    void deactivateAll();
+    void queue(std::function<void()> action);
+    void request(std::string entry) { requests_.push_back(std::move(entry)); }
+    void countStep();
+    bool dispatchNext();  // false when nothing waits
+
+    PortEvents* sink_ = nullptr;
+    ScreenSize screen_{1024, 768};
+    std::map<NativeHandle, Node> nodes_;
+    std::vector<NativeHandle> zOrder_;  // top-level windows, front first
+    NativeHandle nextHandle_ = 1;
+    NativeHandle active_ = 0, focus_ = 0;
+    std::deque<Posted> posted_;
+    std::deque<std::function<void()>> input_;  // the user's actions
+    std::optional<std::int32_t> quit_;
+    std::vector<MessageBoxRecord> boxes_;
+    std::vector<std::string> requests_;
+    bool enteredProgramFolder_ = false;
+    int steps_ = 0, stepBudget_ = 100000;
+};
+
+HeadlessPort& headlessPort();

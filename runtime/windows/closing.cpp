@@ -1,0 +1,66 @@
+// Closing windows: destroyWindow's posted request, carrying it out, close requests from the user,
+// and what happens when the platform destroys a window.
+#include <utility>
+
+#include "runtime/events/event_request.h"
+#include "runtime/events/runtime_error.h"
+#include "runtime/windows/fatal_messages.h"
+#include "runtime/windows/window_internals.h"
+#include "runtime/windows/window_services.h"
+
+void destroyWindow(ElementRef target, std::optional<bool> immediately) {
+    RuntimeState& s = runtimeState();
+    LoadedWindow* window = s.find(target.window);
+    if (window == nullptr || !port().windowExists(window->handle)) reportRuntimeError(missingWindowOrControl, 0);
+    if (target.element != 0 && target.element != window->definitionSnapshot->ownElement) {
+        // A control goes at once, on its own.
+        LoadedControl* control = window->control(target.element);
+        if (control == nullptr || control->handle == 0) reportRuntimeError(missingWindowOrControl, 0);
+        port().destroyWindow(std::exchange(control->handle, 0));
+        return;
+    }
+    window->destroyRequested = true;
+    if (immediately.value_or(false))
+        carryOutDestroyRequest(*window);
+    else
+        port().post(window->handle, destroyRequestMessage);
+}
+
+void carryOutDestroyRequest(LoadedWindow& window) {
+    if (!window.destroyRequested) return;  // stale: a close or a reload got there first
+    closeWindowNow(window);
+}
+
+void closeWindowNow(LoadedWindow& window) {
+    window.destroyRequested = false;
+    if (window.holdsModalState) {
+        // The owner is enabled again before the window goes, so the platform can hand it activation.
+        for (auto [handle, wasEnabled] : window.disabledWindows)
+            if (port().windowExists(handle)) port().enableWindow(handle, wasEnabled);
+        window.disabledWindows.clear();
+        window.holdsModalState = false;
+    }
+    port().destroyWindow(window.handle);  // reports destroyed(), which takes the record away
+}
+
+void requestClose(LoadedWindow& window) {
+    RuntimeState& s = runtimeState();
+    const WindowId id = window.id;
+    const std::uint64_t instance = window.instance;
+    EventRequest canClose{id, 0, Event::canClose, {}, false, 0};
+    const bool ran = fireEvent(canClose);
+    LoadedWindow* still = s.find(id, instance);
+    if (still == nullptr) return;
+    if (ran && canClose.answered && canClose.answer == 0) return;
+    closeWindowNow(*still);
+}
+
+void windowDestroyed(LoadedWindow& window) {
+    RuntimeState& s = runtimeState();
+    const WindowId id = window.id;
+    const std::uint64_t instance = window.instance;
+    fireEvent(id, 0, Event::willBeDestroyed);
+    if (LoadedWindow* still = s.find(id, instance)) s.forget(still);
+    if (s.modalWindow == id) s.modalWindow.reset();
+    if (s.loaded.empty() && s.quitOnLastWindow) port().postQuit(0);
+}

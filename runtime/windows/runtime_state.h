@@ -1,0 +1,65 @@
+// What the window and event layers remember between calls: the loaded windows with their per-load
+// state, and the program-wide state of the life cycle. One GUI thread owns all of it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "runtime/events/life_cycle.h"
+#include "runtime/platform/port.h"
+#include "runtime/windows/definitions.h"
+
+struct LoadedControl {
+    const ControlDefinition* definition = nullptr;
+    NativeHandle handle = 0;
+    Selection storedSelection;  // what the selection properties last set
+};
+
+struct LoadedWindow {
+    WindowId id = 0;
+    std::uint64_t instance = 0;  // tells a window loaded afresh from the one an earlier step saw
+    // The definition as it stood when this load began. Definitions are never changed at run time,
+    // so putting it back on destroy is keeping this reference.
+    const WindowDefinition* definitionSnapshot = nullptr;
+    NativeHandle handle = 0;
+    std::optional<WindowId> parent;
+    std::vector<LoadedControl> controls;  // in creation order
+    bool destroyRequested = false;
+    bool holdsModalState = false;
+    std::vector<std::pair<NativeHandle, bool>> disabledWindows;  // (window, enabled before)
+    bool firstActivationDone = false;
+    std::optional<ElementId> rememberedFocus;
+
+    LoadedControl* control(ElementId element);
+    LoadedControl* controlByHandle(NativeHandle handle);
+};
+
+struct RuntimeState {
+    Port* port = nullptr;
+    std::span<const WindowDefinition> definitions;
+    std::list<LoadedWindow> loaded;  // in load order; a list, so references survive other loads
+    std::uint64_t loadCount = 0;
+    std::optional<WindowId> modalWindow;
+    NativeHandle hiddenOwnerWindow = 0;
+    int eventSuppression = 0;
+    bool quitOnLastWindow = false;
+    Routine exitCleanup = nullptr;
+    bool activationEventRunning = false;
+    bool writingContent = false;  // a content write is under way; its own change report is ignored
+    std::int32_t quitExitCode = 0;
+
+    const WindowDefinition* definition(WindowId window) const;
+    LoadedWindow* find(WindowId window);
+    // The same load of a window, if it is still there: routines may close or reload windows.
+    LoadedWindow* find(WindowId window, std::uint64_t instance);
+    // The loaded window a platform window or one of its controls belongs to.
+    LoadedWindow* findByHandle(NativeHandle handle);
+    void forget(const LoadedWindow* window);
+};
+
+RuntimeState& runtimeState();
+inline Port& port() { return *runtimeState().port; }
