@@ -191,6 +191,7 @@ void HeadlessPort::destroyWindow(NativeHandle window) {
     if (node(window) == nullptr) return;
     sink_->destroyed(window);
     if (topLevelOf(focus_) == window) focus_ = 0;
+    if (active_ == window) active_ = 0;
     std::erase_if(nodes_, [window](const auto& entry) { return entry.first == window || entry.second.parent == window; });
     std::erase(zOrder_, window);
     std::erase_if(posted_, [window](const Posted& m) { return m.target == window; });
@@ -327,7 +328,7 @@ void HeadlessPort::type(std::string_view gbkText) {
             const NativeHandle target = focus_;
             Node* n = node(target);
             if (n == nullptr || !n->control || n->control->kind() != ControlKind::editBox) return;
-            if (!node(topLevelOf(target))->enabled || !n->enabled) return;
+            if (const Node* top = node(topLevelOf(target)); !top || !top->enabled || !n->enabled) return;
             if (sink_->keyPressed(target, {Key::other, false, false, false})) continue;
             // A two-byte character goes in whole.
             const std::size_t width = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
@@ -353,7 +354,8 @@ void HeadlessPort::selectAllInFocusedBox() {
 void HeadlessPort::pressKey(Key key, bool shift, bool ctrl, bool alt) {
     queue([this, key, shift, ctrl, alt] {
         const NativeHandle target = focus_ != 0 ? focus_ : active_;
-        if (target == 0 || !node(topLevelOf(target))->enabled) return;
+        const Node* top = node(topLevelOf(target));
+        if (top == nullptr || !top->enabled) return;  // no window of ours has the keyboard
         sink_->keyPressed(target, {key, shift, ctrl, alt});
         // Unclaimed Tab, Enter and Esc do nothing in single-line boxes and buttons.
     });
@@ -363,7 +365,7 @@ void HeadlessPort::pressSpace() {
     queue([this] {
         const NativeHandle target = focus_;
         const Node* n = node(target);
-        if (n == nullptr || !n->control || !node(topLevelOf(target))->enabled) return;
+        if (n == nullptr || !n->control || !node(n->parent)->enabled) return;
         if (sink_->keyPressed(target, {Key::other, false, false, false})) return;
         if (node(target) && n->control->kind() == ControlKind::button && n->enabled) sink_->clicked(target);
         else if (node(target) && n->control->kind() == ControlKind::editBox) {

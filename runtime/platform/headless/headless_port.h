@@ -72,6 +72,8 @@ public:
     // Requests the runtime made, by window and control names: create, show, enable, setText, destroy.
     const std::vector<std::string>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
+    // A test's own entry in the same log, for sequences of requests and events together.
+    void note(std::string entry) { request(std::move(entry)); }
 
     // The port.
     void setEventSink(PortEvents* sink) override { sink_ = sink; }

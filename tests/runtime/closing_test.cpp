@@ -1,0 +1,162 @@
+// Loading and closing: repeated and stale destroy requests, loading a loaded window, reloading
+// afresh, owners, and the loop's end.
+#include <variant>
+
+#include "runtime/events/life_cycle.h"
+#include "runtime/windows/runtime_state.h"
+#include "runtime/windows/window_services.h"
+#include "tests/runtime/sequence.h"
+#include "tests/runtime/test_windows.h"
+
+namespace {
+
+using namespace test_windows;
+
+class Closing : public testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    static int count(const Steps& log, const std::string& step) {
+        return static_cast<int>(std::count(log.begin(), log.end(), step));
+    }
+};
+
+TEST_F(Closing, DestroyWindowTwiceDestroysOnceAndTheSecondRequestIsDropped) {
+    onClick(Home, button, [] { loadWindow(Tool); });
+    onClick(Tool, button, [] {
+        destroyWindow({Tool});
+        destroyWindow({Tool});
+        EXPECT_TRUE(headlessPort().window(Tool)) << "destroyWindow only posts its request";
+    });
+    user().click({Home, button});
+    user().click({Tool, button});
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(count(log, "destroy Tool"), 1);
+        EXPECT_EQ(count(log, "Tool willBeDestroyed"), 1);
+        EXPECT_FALSE(headlessPort().window(Tool));
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, AStaleRequestIsDroppedAfterACloseOrAReloadGotThereFirst) {
+    // Destroy requested, then the window reloaded at once: the pending request is carried out by
+    // the load, which builds a fresh window that the old request must not touch.
+    onClick(Home, button, [] { loadWindow(Tool); });
+    onClick(Home, secondButton, [] {
+        destroyWindow({Tool});
+        EXPECT_TRUE(loadWindow(Tool));
+    });
+    user().click({Home, button});
+    user().activateFromOutside(Home);
+    user().then([] { takeLog(); });
+    user().click({Home, secondButton});
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(count(log, "destroy Tool"), 1);
+        EXPECT_EQ(count(log, "create Tool"), 1);
+        EXPECT_TRUE(headlessPort().window(Tool)) << "the reloaded window stays";
+    });
+    // Destroy requested, then closed by Esc before the loop delivers the request.
+    onClick(Tool, button, [] {
+        destroyWindow({Tool});
+        EXPECT_TRUE(runtimeState().find(Tool)->destroyRequested);
+    });
+    user().click({Tool, button});
+    user().then([] { EXPECT_FALSE(headlessPort().window(Tool)); });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, LoadingALoadedWindowOnlyBringsItToTheFrontWithoutEventsOrWait) {
+    onClick(Home, button, [] {
+        EXPECT_TRUE(loadWindow(Tool));
+        user().note("first load returned");
+        EXPECT_TRUE(loadWindow(Tool, std::nullopt, true));  // modal, but loaded already: no wait
+        user().note("second load returned");
+    });
+    user().click({Home, button});
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(count(log, "create Tool"), 1);
+        EXPECT_EQ(count(log, "Tool creation"), 1);
+        EXPECT_EQ(count(log, "second load returned"), 1);
+        EXPECT_TRUE(headlessPort().window(Home)->enabled) << "the second load disabled nothing";
+        EXPECT_EQ(headlessPort().activeWindow(), Tool);
+    });
+    user().pressCloseBox(Tool);
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, AReloadedWindowShowsItsDefinedValuesAgain) {
+    onClick(Home, button, [] { loadWindow(Dialog, std::nullopt, true); });
+    onClick(Dialog, button, [] {
+        writeControlProperty({Dialog, box}, PropertyCode::content, -1, Text::constant("changed"));
+        destroyWindow({Dialog});
+    });
+    user().click({Home, button});
+    user().click({Dialog, button});
+    user().click({Home, button});
+    user().then([] { EXPECT_EQ(headlessPort().text({Dialog, box}), "initial"); });
+    user().pressKey(Key::escape);  // closes Dialog
+    user().pressKey(Key::escape);  // closes Home
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(exitCleanupRuns(), 1);
+}
+
+TEST_F(Closing, ModalWindowsAndWindowsOutOfTheTaskbarAreOwnedByTheHiddenOwner) {
+    onClick(Home, button, [] { loadWindow(Tool); });
+    onClick(Home, secondButton, [] { loadWindow(Dialog, Home, true); });  // a modal load ignores the parent
+    user().then([] { EXPECT_FALSE(headlessPort().window(Home)->ownedByHiddenOwner); });
+    user().click({Home, button});
+    user().then([] { EXPECT_TRUE(headlessPort().window(Tool)->ownedByHiddenOwner); });
+    user().activateFromOutside(Home);
+    user().click({Home, secondButton});
+    user().then([] {
+        EXPECT_TRUE(headlessPort().window(Dialog)->ownedByHiddenOwner);
+        EXPECT_FALSE(headlessPort().window(Home)->enabled);
+        EXPECT_FALSE(headlessPort().window(Tool)->enabled) << "every other window without a parent";
+        EXPECT_EQ(headlessPort().window(Dialog)->cornerEllipse, 34);
+    });
+    user().pressKey(Key::escape);
+    user().then([] {
+        EXPECT_TRUE(headlessPort().window(Home)->enabled);
+        EXPECT_TRUE(headlessPort().window(Tool)->enabled);
+    });
+    user().pressCloseBox(Tool);
+    user().pressCloseBox(Home);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, LoadFailsForAnUnknownWindowOrAParentThatIsNotLoaded) {
+    onClick(Home, button, [] {
+        EXPECT_FALSE(loadWindow(999));
+        EXPECT_FALSE(loadWindow(Tool, Dialog, false));
+        EXPECT_FALSE(headlessPort().window(Tool));
+        EXPECT_TRUE(loadWindow(Tool, Home, false));
+    });
+    user().click({Home, button});
+    user().pressCloseBox(Tool);
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, TheMessageLoopReturnsAtOnceWhenNoWindowIsLeft) {
+    // A window destroyed before the loop runs posts no quit request; the loop then has nothing.
+    try {
+        startRuntime();
+        loadStartupWindow(Home);
+        destroyWindow({Home}, true);
+        EXPECT_FALSE(headlessPort().window(Home));
+        EXPECT_EQ(headlessPort().peekMessage(), NextMessage::none);
+        runMessageLoop();
+        user().note("loop returned");
+    } catch (const HeadlessStall& stall) {
+        FAIL() << stall.what();
+    }
+    const Steps log = takeLog();
+    EXPECT_EQ(log.back(), "loop returned");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Keys, focus and control properties.
+#include <variant>
+
+#include "runtime/windows/window_services.h"
+#include "tests/runtime/sequence.h"
+#include "tests/runtime/test_windows.h"
+
+namespace {
+
+using namespace test_windows;
+
+class KeysAndProperties : public testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    static std::optional<ElementRef> focused() { return headlessPort().focusedControl(); }
+};
+
+TEST_F(KeysAndProperties, TabAndShiftTabWalkTheTabStopsAndWrap) {
+    const ElementRef ok{Home, button}, text{Home, box}, two{Home, secondButton};
+    const struct {
+        bool shift;
+        ElementRef after;
+    } presses[] = {{false, text}, {false, two}, {false, ok}, {true, two}, {true, text}, {true, ok}, {true, two}};
+    for (const auto& press : presses) {
+        user().pressKey(Key::tab, press.shift);
+        user().then([after = press.after] { EXPECT_EQ(headlessPort().focusedControl(), after); });
+    }
+    user().pressKey(Key::tab, false, true);  // Ctrl+Tab is not Tab
+    user().then([two] { EXPECT_EQ(headlessPort().focusedControl(), two); });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(KeysAndProperties, EnterDoesNothingAndEscWithAModifierDoesNotClose) {
+    onClick(Home, button, [] { user().note("clicked"); });
+    user().then([] { takeLog(); });
+    user().pressKey(Key::enter);
+    user().pressKey(Key::escape, false, true);
+    user().pressKey(Key::escape, true);
+    user().pressKey(Key::escape, false, false, true);
+    user().then([] {
+        EXPECT_TRUE(takeLog().empty());
+        EXPECT_TRUE(headlessPort().window(Home));
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(KeysAndProperties, SpaceClicksTheFocusedButton) {
+    onClick(Home, secondButton, [] { user().note("second clicked"); });
+    user().pressKey(Key::tab, true);  // to 按钮2, the last
+    user().pressSpace();
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(log.back(), "second clicked");
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(KeysAndProperties, SelectionWritesFollowTheNegativeRules) {
+    // "7÷2=" is five bytes: ÷ takes two.
+    const struct {
+        const char* name;
+        PropertyCode code;
+        std::int32_t value;
+        Selection before, stored, shown;
+    } table[] = {
+        {"start -1: caret at the end", PropertyCode::selectionStart, -1, {1, 2}, {5, 0}, {5, 0}},
+        {"start -2: start 0, length kept", PropertyCode::selectionStart, -2, {1, 2}, {0, 2}, {0, 2}},
+        {"start 3, length kept", PropertyCode::selectionStart, 3, {1, 2}, {3, 2}, {3, 2}},
+        {"start beyond the end counts as the end", PropertyCode::selectionStart, 40, {0, 2}, {40, 2}, {5, 0}},
+        {"length -1: everything", PropertyCode::selectionLength, -1, {3, 0}, {0, 5}, {0, 5}},
+        {"length -7: nothing", PropertyCode::selectionLength, -7, {3, 2}, {3, 0}, {3, 0}},
+        {"length past the end is cut", PropertyCode::selectionLength, 9, {3, 0}, {3, 9}, {3, 2}},
+    };
+    for (const auto& row : table) {
+        onClick(Home, button, [&row] {
+            writeControlProperty({Home, box}, PropertyCode::content, -1, Text::constant("7÷2="));
+            writeControlProperty({Home, box}, PropertyCode::selectionStart, -1, row.before.start);
+            writeControlProperty({Home, box}, PropertyCode::selectionLength, -1, row.before.length);
+            writeControlProperty({Home, box}, row.code, -1, row.value);
+            const Selection shown = headlessPort().selection(ElementRef{Home, box});
+            EXPECT_EQ(shown.start, row.shown.start) << row.name;
+            EXPECT_EQ(shown.length, row.shown.length) << row.name;
+            EXPECT_EQ(std::get<std::int32_t>(readControlProperty({Home, box}, PropertyCode::selectionStart)), row.shown.start);
+        });
+        user().click({Home, button});
+    }
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(KeysAndProperties, ContentReadsExactlyWhatTheBoxHoldsAndWritesRaiseOneChange) {
+    definitions()[0].controls[1].events = {{0, [] { user().note("content changed"); }}};
+    onClick(Home, button, [] {
+        takeLog();
+        writeControlProperty({Home, box}, PropertyCode::content, -1, Text::constant(" 12"));
+        EXPECT_EQ(std::get<Text>(readControlProperty({Home, box}, PropertyCode::content)).view(), " 12");
+        writeControlProperty({Home, box}, PropertyCode::content, -1, Text());
+        EXPECT_FALSE(std::get<Text>(readControlProperty({Home, box}, PropertyCode::content)).present())
+            << "an empty box reads as an absent text";
+        writeControlProperty({Home, box}, PropertyCode::content, -1, 42);
+        EXPECT_EQ(headlessPort().text({Home, box}), "42");
+        std::vector<std::string> changes;
+        for (const std::string& step : takeLog())
+            if (step == "content changed") changes.push_back(step);
+        EXPECT_EQ(changes.size(), 3u) << "one per write";
+    });
+    user().click({Home, button});
+    user().click({Home, box});
+    user().type("x");
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(log.back(), "content changed") << "typing raises it too";
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
