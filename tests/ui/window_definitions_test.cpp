@@ -1,0 +1,194 @@
+// The program's four window definitions as the runtime reads them: every element identifiable,
+// every control's settings of the kind its name says, every binding to its intended routine, the
+// embedded pictures the committed files, and the texts in GBK.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "drill/judging.h"
+#include "drill/problem_generator.h"
+#include "drill/windows.h"
+#include "runtime/windows/definitions.h"
+
+namespace {
+
+const WindowDefinition& definition(WindowId id) {
+    const auto all = programWindowDefinitions();
+    const auto found = std::find_if(all.begin(), all.end(), [id](const WindowDefinition& d) { return d.id == id; });
+    if (found == all.end()) throw std::runtime_error("no window " + std::to_string(id));
+    return *found;
+}
+
+const ControlDefinition& control(ElementRef ref) {
+    const auto& controls = definition(ref.window).controls;
+    const auto found = std::find_if(controls.begin(), controls.end(), [ref](const ControlDefinition& c) { return c.id == ref.element; });
+    if (found == controls.end()) throw std::runtime_error("no control " + std::to_string(ref.element));
+    return *found;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+TEST(WindowDefinitions, HoldTheFourWindowsEachOnce) {
+    std::multiset<WindowId> ids;
+    for (const WindowDefinition& d : programWindowDefinitions()) ids.insert(d.id);
+    EXPECT_EQ(ids, (std::multiset<WindowId>{MainWindow::id, CorrectWindow::id, WrongWindow::id, AboutWindow::id}));
+    EXPECT_STREQ(definition(MainWindow::id).name, "MainWindow");
+    EXPECT_STREQ(definition(CorrectWindow::id).name, "CorrectWindow");
+    EXPECT_STREQ(definition(WrongWindow::id).name, "WrongWindow");
+    EXPECT_STREQ(definition(AboutWindow::id).name, "AboutWindow");
+}
+
+TEST(WindowDefinitions, ElementsAreUniqueAndSettingsMatchTheNames) {
+    // The kind is told by the name's prefix (GBK bytes, as the names are compiled).
+    struct Prefix {
+        const char* text;
+        ControlKind kind;
+    };
+    const Prefix prefixes[] = {{"编辑框", ControlKind::editBox},
+                               {"按钮", ControlKind::button},
+                               {"标签", ControlKind::label},
+                               {"图片框", ControlKind::pictureBox}};
+    for (const WindowDefinition& window : programWindowDefinitions()) {
+        SCOPED_TRACE(window.name);
+        // The window's own element is 1, so {window, 0} and {window, 1} both mean the window.
+        EXPECT_EQ(window.ownElement, 1u);
+        std::set<ElementId> elementIds{window.ownElement, 0};
+        std::set<std::string> names;
+        for (const ControlDefinition& c : window.controls) {
+            EXPECT_TRUE(elementIds.insert(c.id).second) << "element id " << c.id << " taken twice";
+            EXPECT_TRUE(names.insert(c.name).second) << "name taken twice";
+            const auto prefix = std::find_if(std::begin(prefixes), std::end(prefixes),
+                                             [&c](const Prefix& p) { return startsWith(c.name, p.text); });
+            ASSERT_NE(prefix, std::end(prefixes)) << "control " << c.id << " has no known name prefix";
+            EXPECT_EQ(c.kind(), prefix->kind) << "control " << c.id;
+            // Only the kinds that take the focus are tab stops.
+            const bool focusable = c.kind() == ControlKind::editBox || c.kind() == ControlKind::button;
+            EXPECT_EQ(c.tabStop, focusable) << "control " << c.id;
+            EXPECT_GT(c.width, 0);
+            EXPECT_GT(c.height, 0);
+        }
+        for (const MenuItemDefinition& item : window.menu) {
+            EXPECT_TRUE(elementIds.insert(item.id).second) << "menu item id " << item.id << " taken twice";
+        }
+    }
+}
+
+TEST(WindowDefinitions, MenuItemsComeBeforeTheItemsUnderThem) {
+    for (const WindowDefinition& window : programWindowDefinitions()) {
+        SCOPED_TRACE(window.name);
+        std::int32_t previous = -1;
+        for (const MenuItemDefinition& item : window.menu) {
+            EXPECT_GE(item.level, 0);
+            EXPECT_LE(item.level, previous + 1) << "an item skips a level";
+            previous = item.level;
+        }
+    }
+    const auto& menu = definition(MainWindow::id).menu;
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].id, MainWindow::关于软件.element);
+    EXPECT_EQ(menu[1].id, MainWindow::说明.element);
+}
+
+// Every routine bound anywhere; a menu item's routine is listed under event 0, the event its
+// choice raises.
+using Binding = std::tuple<WindowId, ElementId, std::int32_t, Routine>;
+
+std::set<Binding> allBindings() {
+    std::set<Binding> bindings;
+    for (const WindowDefinition& window : programWindowDefinitions()) {
+        for (const EventBinding& b : window.events)
+            if (b.routine) bindings.insert({window.id, window.ownElement, b.event, b.routine});
+        for (const ControlDefinition& c : window.controls)
+            for (const EventBinding& b : c.events)
+                if (b.routine) bindings.insert({window.id, c.id, b.event, b.routine});
+        for (const MenuItemDefinition& item : window.menu)
+            if (item.routine) bindings.insert({window.id, item.id, Event::clicked, item.routine});
+    }
+    return bindings;
+}
+
+TEST(WindowDefinitions, BindExactlyTheDrillRoutines) {
+    const auto bound = [](ElementRef e, std::int32_t event, Routine r) { return Binding{e.window, e.element, event, r}; };
+    const std::set<Binding> expected{
+        bound(MainWindow::按钮1, Event::clicked, drill::judge),
+        bound(MainWindow::按钮2, Event::clicked, drill::addition),
+        bound(MainWindow::按钮3, Event::clicked, drill::subtraction),
+        bound(MainWindow::按钮4, Event::clicked, drill::multiplication),
+        bound(MainWindow::按钮5, Event::clicked, drill::division),
+        bound(MainWindow::说明, Event::clicked, drill::about),
+        bound(CorrectWindow::按钮1, Event::clicked, drill::closeRightAnswerWindow),
+        bound({WrongWindow::id, 1}, Event::activation, drill::wrongAnswerDisplay),
+        bound(WrongWindow::按钮1, Event::clicked, drill::closeWrongAnswerWindow),
+        bound(AboutWindow::按钮1, Event::clicked, drill::closeAboutWindow),
+    };
+    EXPECT_EQ(allBindings(), expected);
+}
+
+TEST(WindowDefinitions, FirstBindingOfAnEventDecides) {
+    // The runtime takes the first pair with the event's number; a second pair would be dead, and
+    // an unintended earlier one would silently win.
+    for (const WindowDefinition& window : programWindowDefinitions()) {
+        auto unique = [&window](const EventTable& table) {
+            std::set<std::int32_t> events;
+            for (const EventBinding& b : table) EXPECT_TRUE(events.insert(b.event).second) << window.name;
+        };
+        unique(window.events);
+        for (const ControlDefinition& c : window.controls) unique(c.events);
+    }
+}
+
+std::vector<unsigned char> assetFile(const char* name) {
+    const std::string path = std::string(QUENVO_ASSET_DIR) + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<unsigned char> bytesOf(const Picture& picture) { return {picture.bytes.begin(), picture.bytes.end()}; }
+
+TEST(WindowDefinitions, PicturesAreTheCommittedFiles) {
+    const std::vector<unsigned char> board = assetFile("board.jpg");
+    const std::vector<unsigned char> right = assetFile("right.gif");
+    const std::vector<unsigned char> wrong = assetFile("wrong.gif");
+    EXPECT_TRUE(bytesOf(definition(MainWindow::id).settings.backgroundPicture) == board);
+    EXPECT_TRUE(bytesOf(std::get<PictureBoxSettings>(control(CorrectWindow::图片框1).settings).picture) == right);
+    EXPECT_TRUE(bytesOf(std::get<PictureBoxSettings>(control(WrongWindow::图片框1).settings).picture) == wrong);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+TEST(WindowDefinitions, TextsAreGbk) {
+    // Full-width quotes A1B0/A1B1, middle dot A1A4, full-width colon A3BA: what Windows shows
+    // correctly under code page 936, and what a UTF-8 or ASCII slip would lose.
+    const std::string title = "Pimbo\xA1\xB0Quenvo\xA1\xB1V2.5";
+    EXPECT_EQ(std::string(definition(MainWindow::id).settings.title), title);
+    EXPECT_EQ(std::string(std::get<ButtonSettings>(control(MainWindow::按钮1).settings).caption),
+              "\xA1\xB0\xB5\xE7\xC4\xD4Pimbo\xA1\xB1\xC5\xD0\xB6\xCF\xB6\xD4\xB4\xED");
+    EXPECT_EQ(std::string(std::get<ButtonSettings>(control(MainWindow::按钮4).settings).caption), "\xA1\xC1");
+    EXPECT_EQ(std::string(std::get<ButtonSettings>(control(MainWindow::按钮5).settings).caption), "\xA1\xC2");
+
+    const auto about = lines(std::get<LabelSettings>(control(AboutWindow::标签1).settings).caption);
+    ASSERT_EQ(about.size(), 6u);
+    EXPECT_EQ(about[0], "");
+    EXPECT_EQ(about[1], title);
+    EXPECT_EQ(about[2], "");
+    EXPECT_EQ(about[3], "Ketrolan\xA1\xA4\xB3\xF6\xC6\xB7");
+    EXPECT_EQ(about[4], "");
+    // "软件作者：Tamsel   QQ：" and the contact number.
+    EXPECT_TRUE(startsWith(about[5], "\xC8\xED\xBC\xFE\xD7\xF7\xD5\xDF\xA3\xBATamsel   QQ\xA3\xBA")) << about[5];
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// MainWindow: the problem board, the two counters, the operand range, the four operation buttons
+// around an empty square, the judge button and the about menu.
+#include "drill/judging.h"
+#include "drill/problem_generator.h"
+#include "drill/windows.h"
+#include "ui/pictures.h"
+#include "ui/product.h"
+#include "ui/window_parts.h"
+
+namespace ui {
+
+namespace {
+
+ControlDefinition editBox(ElementRef ref, const char* name, std::int32_t left, std::int32_t top,
+                          std::int32_t width, std::int32_t height, EditBoxSettings settings) {
+    return {.id = ref.element, .name = name, .left = left, .top = top, .width = width, .height = height,
+            .settings = settings, .events = {}, .visible = true, .enabled = true, .tabStop = true,
+            .tabOrder = 0};
+}
+
+ControlDefinition button(ElementRef ref, const char* name, std::int32_t left, std::int32_t top,
+                         std::int32_t width, std::int32_t height, const char* caption, Routine onClick) {
+    return {.id = ref.element, .name = name, .left = left, .top = top, .width = width, .height = height,
+            .settings = pushButton(caption), .events = {{Event::clicked, onClick}}, .visible = true,
+            .enabled = true, .tabStop = true, .tabOrder = 0};
+}
+
+}  // namespace
+
+WindowDefinition mainWindowDefinition() {
+    using namespace MainWindow;
+    constexpr Colour rangeBlue{0, 136, 255};
+    const Font boardFont{"黑体", 32, 400};
+
+    return {
+        .id = id,
+        .ownElement = ownElement,
+        .name = "MainWindow",
+        .settings =
+            {
+                .title = QUENVO_PRODUCT_NAME,
+                // The stored place is kept, but the window is always centred.
+                .left = 50,
+                .top = 50,
+                // The board picture's size: one tile covers the client area.
+                .width = 358,
+                .height = 262,
+                .position = PositionRule::centred,
+                .border = WindowBorder::fixed,
+                .controlBox = true,
+                .minimizeBox = false,
+                .maximizeBox = false,
+                .movable = true,
+                .shape = WindowShape::rectangle,
+                .background = std::nullopt,
+                .backgroundPicture = boardPicture(),
+                .backgroundMode = PictureMode::tiled,
+                // Esc here ends the program.
+                .escCloses = true,
+                .enterMovesFocus = false,
+                .f1OpensHelp = false,
+                .showInTaskbar = true,
+                .alwaysOnTop = false,
+                .dragAnywhere = false,
+                .keepTitleActive = false,
+                .visible = true,
+            },
+        .controls =
+            {
+                editBox(编辑框1, "编辑框1", 8, 8, 336, 96, centredEditBox(white, black, boardFont, "")),
+                editBox(编辑框2, "编辑框2", 8, 120, 48, 24, centredEditBox(black, green, std::nullopt, "")),
+                editBox(编辑框3, "编辑框3", 64, 120, 48, 24, centredEditBox(black, red, std::nullopt, "")),
+                editBox(编辑框4, "编辑框4", 120, 120, 48, 24, centredEditBox(black, yellow, std::nullopt, "0")),
+                editBox(编辑框5, "编辑框5", 176, 120, 48, 24, centredEditBox(black, rangeBlue, std::nullopt, "30")),
+                button(按钮1, "按钮1", 8, 152, 216, 40, "“电脑Pimbo”判断对错", drill::judge),
+                // The operations form a cross around the empty square at 280, 144.
+                button(按钮2, "按钮2", 280, 120, 32, 24, "+", drill::addition),
+                button(按钮3, "按钮3", 280, 168, 32, 24, "-", drill::subtraction),
+                button(按钮4, "按钮4", 248, 144, 32, 24, "×", drill::multiplication),
+                button(按钮5, "按钮5", 312, 144, 32, 24, "÷", drill::division),
+            },
+        .menu =
+            {
+                // The drop-down only opens; the item under it runs the about routine.
+                {.id = 关于软件.element, .caption = "关于软件", .level = 0, .routine = nullptr, .enabled = true,
+                 .visible = true, .checked = false},
+                {.id = 说明.element, .caption = "说明", .level = 1, .routine = drill::about, .enabled = true,
+                 .visible = true, .checked = false},
+            },
+        // Nothing answers the close request, so closing is never refused.
+        .events = {},
+    };
+}
+
+}  // namespace ui
