@@ -322,6 +322,14 @@ void HeadlessPort::chooseMenuItem(WindowId window, std::int32_t position) {
     });
 }
 
+// What typing does to a box: the selection is replaced, and the caret follows what was typed.
+void HeadlessPort::typeOver(Node& box, std::string_view typed) {
+    const auto start = static_cast<std::size_t>(box.selection.start);
+    const auto end = start + static_cast<std::size_t>(box.selection.length);
+    box.text = box.text.substr(0, start) + std::string(typed) + box.text.substr(end);
+    box.selection = {box.selection.start + static_cast<std::int32_t>(typed.size()), 0};
+}
+
 void HeadlessPort::type(std::string_view gbkText) {
     queue([this, text = std::string(gbkText)] {
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -335,9 +343,7 @@ void HeadlessPort::type(std::string_view gbkText) {
             n = node(target);
             const auto& edit = std::get<EditBoxSettings>(n->control->settings);
             if (edit.input == InputMode::readOnly) return;
-            n->text.replace(static_cast<std::size_t>(n->selection.start), static_cast<std::size_t>(n->selection.length),
-                            text.substr(i, width));
-            n->selection = {n->selection.start + static_cast<std::int32_t>(width), 0};
+            typeOver(*n, std::string_view(text).substr(i, width));
             i += width - 1;
             sink_->contentChanged(target);
         }
@@ -369,10 +375,7 @@ void HeadlessPort::pressSpace() {
         if (sink_->keyPressed(target, {Key::other, false, false, false})) return;
         if (node(target) && n->control->kind() == ControlKind::button && n->enabled) sink_->clicked(target);
         else if (node(target) && n->control->kind() == ControlKind::editBox) {
-            // A blank typed into a box.
-            Node* box = node(target);
-            box->text.replace(static_cast<std::size_t>(box->selection.start), static_cast<std::size_t>(box->selection.length), " ");
-            box->selection = {box->selection.start + 1, 0};
+            typeOver(*node(target), " ");
             sink_->contentChanged(target);
         }
     });

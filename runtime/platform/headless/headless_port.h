@@ -129,6 +129,7 @@ private:
     NativeHandle find(WindowId window) const;
     NativeHandle find(ElementRef control) const;
     std::string nameOf(NativeHandle handle) const;
+    static void typeOver(Node& box, std::string_view typed);
     void activate(NativeHandle window);
     void deactivateAll();
     void queue(std::function<void()> action);
