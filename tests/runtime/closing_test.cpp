@@ -159,4 +159,31 @@ TEST_F(Closing, TheMessageLoopReturnsAtOnceWhenNoWindowIsLeft) {
     EXPECT_EQ(log.back(), "loop returned");
 }
 
+TEST_F(Closing, AQuitRequestDuringANestedWaitIsLeftForTheMainLoop) {
+    // Home waits for Dialog, Dialog for Tool; Tool's routine closes everything, so the last close
+    // posts the quit request while the waits are still unwinding.
+    onClick(Home, button, [] {
+        loadWindow(Dialog, std::nullopt, true);
+        user().note("Home's wait returned");
+    });
+    onClick(Dialog, button, [] {
+        loadWindow(Tool, std::nullopt, true);
+        user().note("Dialog's wait returned");
+    });
+    onClick(Tool, button, [] {
+        destroyWindow({Home}, true);
+        destroyWindow({Dialog}, true);
+        destroyWindow({Tool});
+    });
+    user().click({Home, button});
+    user().click({Dialog, button});
+    user().click({Tool, button});
+    EXPECT_EQ(run(), 0);
+    const Steps log = takeLog();
+    const auto at = [&log](const std::string& step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
+    EXPECT_LT(at("Dialog's wait returned"), at("Home's wait returned"));
+    EXPECT_LT(at("Home's wait returned"), at("exit clean-up"));
+    EXPECT_EQ(exitCleanupRuns(), 1);
+}
+
 }  // namespace
