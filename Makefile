@@ -18,8 +18,9 @@ test: build
 	ctest --preset win64
 
 bench: setup
-	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench
+	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
+	build/native/bench/program_bench --benchmark_report_aggregates_only=true
 
 # Regenerates the committed pictures and their enlarged renderings; the output is the same on every run.
 assets: setup
