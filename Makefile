@@ -13,9 +13,11 @@ build: setup
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; \
 	done
 
+# The fuzz smoke run comes first, so the test runners' summaries close the output.
 test: build
-	ctest --preset native-asan -j$$(nproc)
+	@$(MAKE) --no-print-directory fuzz-smoke
 	ctest --preset win64
+	ctest --preset native-asan -j$$(nproc)
 
 bench: setup
 	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
@@ -34,3 +36,44 @@ run: setup
 
 clean:
 	rm -rf build/native build/native-asan build/win64 build/win32
+
+# --- fuzz: random user sessions against the whole program under libFuzzer ---------------------
+# clang compiles literals only to UTF-8, so it builds a copy of the sources (build/fuzz-src) in
+# which tools/gbk_literals.py has written every non-ASCII narrow literal as GBK escapes.
+# fuzz-smoke runs a minute on a scratch copy of the committed corpus; fuzz runs FUZZ_SECONDS
+# (600) and keeps what it finds in build/fuzz/corpus. Findings go to build/fuzz/findings/.
+.PHONY: fuzz-build fuzz-smoke fuzz
+
+FUZZ_SRC := build/fuzz-src
+FUZZ_DIR := build/fuzz
+FUZZ_RUN := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/quenvo_session_fuzzer \
+  -max_len=400 -timeout=20 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/
+
+fuzz-build: setup $(FUZZ_DIR)/literal_check_gcc
+	@/usr/bin/python3 tools/gbk_literals.py . $(FUZZ_SRC) runtime drill ui cmake tests/support tests/fuzz --top-level tests/fuzz/fuzz_build.cmake >/dev/null
+	@[ -f $(FUZZ_DIR)/CMakeCache.txt ] || cmake -S $(FUZZ_SRC) -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j$$(nproc) > $(FUZZ_DIR)/build.log 2>&1 || { cat $(FUZZ_DIR)/build.log; exit 1; }
+	@$(FUZZ_DIR)/quenvo_literal_check > $(FUZZ_DIR)/literals.clang
+	@$(FUZZ_DIR)/literal_check_gcc > $(FUZZ_DIR)/literals.gcc
+	@cmp -s $(FUZZ_DIR)/literals.clang $(FUZZ_DIR)/literals.gcc || \
+	  { diff $(FUZZ_DIR)/literals.gcc $(FUZZ_DIR)/literals.clang; echo "fuzz-build: clang's literals differ from g++'s" >&2; exit 1; }
+
+# The literal check built the way the program is, for the bytes clang's build must match.
+$(FUZZ_DIR)/literal_check_gcc: tests/fuzz/literal_check.cpp runtime/values/text.cpp
+	@mkdir -p $(FUZZ_DIR)
+	@g++ -std=c++20 -fexec-charset=GBK -Wno-multichar -I. -MMD -MP -o $@ tests/fuzz/literal_check.cpp runtime/values/text.cpp
+-include $(FUZZ_DIR)/literal_check_gcc.d
+
+fuzz-smoke: fuzz-build
+	@rm -rf $(FUZZ_DIR)/smoke-corpus && mkdir -p $(FUZZ_DIR)/smoke-corpus $(FUZZ_DIR)/findings
+	@cp tests/fuzz/corpus/* $(FUZZ_DIR)/smoke-corpus/
+	$(FUZZ_RUN) -max_total_time=60 $(FUZZ_DIR)/smoke-corpus
+
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
+	$(FUZZ_RUN) -max_total_time=$${FUZZ_SECONDS:-600} $(FUZZ_DIR)/corpus tests/fuzz/corpus
+	@rm -rf $(FUZZ_DIR)/corpus.merged && mkdir $(FUZZ_DIR)/corpus.merged
+	@$(FUZZ_DIR)/quenvo_session_fuzzer -merge=1 $(FUZZ_DIR)/corpus.merged $(FUZZ_DIR)/corpus 2>/dev/null
+	@rm -rf $(FUZZ_DIR)/corpus && mv $(FUZZ_DIR)/corpus.merged $(FUZZ_DIR)/corpus
+	@echo "fuzz: $$(ls $(FUZZ_DIR)/corpus | wc -l) inputs in $(FUZZ_DIR)/corpus"

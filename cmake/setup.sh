@@ -15,6 +15,7 @@ packages=(
   libjpeg62-turbo-dev libgif-dev zlib1g-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   dpkg-dev
+  clang libclang-rt-14-dev python3
   wine64 xvfb xdotool fonts-wqy-microhei locales
 )
 

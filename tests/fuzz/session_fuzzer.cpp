@@ -1,0 +1,294 @@
+// A libFuzzer target: the input is a user's session with the whole program (drill, window
+// definitions, runtime) on the headless window system. Each pair of bytes is one action (the first
+// byte chooses what, the second how); at most maxActions actions, then the user closes whatever
+// is open and MainWindow last. After every action the invariants below are checked; a broken one,
+// a stall, an error box, a non-zero exit code or a text block left over aborts the run, which
+// libFuzzer reports as a crash. Leaks are LeakSanitizer's, per input.
+//
+// Actions are queued one at a time by a check step that runs in the program's own event loop, so
+// each is chosen knowing what is open: Esc and MainWindow's close box end the session unless a
+// modal window takes them, and only a rare byte value lets them through, so sessions go deep.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drill/drill_state.h"
+#include "drill/windows.h"
+#include "runtime/values/random.h"
+#include "runtime/windows/runtime_state.h"
+#include "tests/support/headless_program.h"
+#include "tests/support/test_heap.h"
+
+namespace {
+
+constexpr std::size_t maxActions = 200;
+
+const ElementRef everyControl[] = {
+    MainWindow::编辑框1,   MainWindow::编辑框2,   MainWindow::编辑框3,   MainWindow::编辑框4,   MainWindow::编辑框5,
+    MainWindow::按钮1,     MainWindow::按钮2,     MainWindow::按钮3,     MainWindow::按钮4,     MainWindow::按钮5,
+    CorrectWindow::按钮1,  CorrectWindow::图片框1, CorrectWindow::标签1,  CorrectWindow::编辑框1, WrongWindow::按钮1,
+    WrongWindow::编辑框1,  WrongWindow::标签1,    WrongWindow::图片框1, AboutWindow::标签1,    AboutWindow::按钮1,
+};
+const ElementRef mainButtons[] = {MainWindow::按钮1, MainWindow::按钮2, MainWindow::按钮3, MainWindow::按钮4, MainWindow::按钮5};
+const WindowId everyWindow[] = {MainWindow::id, CorrectWindow::id, WrongWindow::id, AboutWindow::id};
+// Digits, signs, blanks, exponents, GBK full-width forms (１ ＋ － ． and the ideographic space),
+// the two symbols, lone lead bytes, bytes GBK has no character for, Chinese characters.
+const char* const typings[] = {
+    "0", "1", "2", "3", "5", "7", "9", "-", "+", "=", " ", "e", "E", ".", ",", "&H", "abc", "\t",
+    "\xA3\xB1", "\xA3\xAB", "\xA3\xAD", "\xA3\xAE", "\xA1\xA1", "\xA1\xC1", "\xA1\xC2", "\xA3", "\x80", "\xFF",
+    "个", "十", "中文", "2147483647", "2147483648", "-2147483648", "99999999999", "1e400", "1e-400", "0.5",
+    "4.5", "1d2", "  12  ", "\xA3\xB1\xA3\xB2", "12\xA3", "\xA1",
+};
+
+bool isModalKind(WindowId id) { return id == CorrectWindow::id || id == WrongWindow::id || id == AboutWindow::id; }
+
+struct Session {
+    const std::uint8_t* data = nullptr;
+    std::size_t actions = 0;
+    std::vector<std::string> log;  // what was done, for the report of a finding
+    std::uint32_t clock = 0;       // milliseconds of the session, advanced by every action
+};
+Session session;
+bool trace = false;
+
+[[noreturn]] void finding(const std::string& what) {
+    std::fprintf(stderr, "\n=== session fuzzer: %s\n=== after these actions:\n", what.c_str());
+    for (std::size_t i = 0; i < session.log.size(); ++i) std::fprintf(stderr, "  %3zu %s\n", i, session.log[i].c_str());
+    std::abort();
+}
+
+// The clock behind the drill's seeding: every seed is the session's clock, whatever the seed
+// counter the earlier inputs of the process left, so an input always plays the same problems.
+std::uint32_t seedCounter = 0;  // follows the one in random.cpp, which only seedRandom() moves
+std::uint32_t sessionTicks() {
+    const std::uint32_t seed = 1000 + session.clock;
+    const std::uint32_t tick = seed - seedCounter;  // seedRandom adds the counter back
+    seedCounter += (seed & 0xFF) + 100;
+    return tick;
+}
+
+int verdictsShown() {
+    int verdicts = 0;
+    for (const std::string& request : headlessPort().requests())
+        verdicts += request == "create CorrectWindow" || request == "create WrongWindow";
+    return verdicts;
+}
+
+void checkInvariants() {
+    const HeadlessPort& port = headlessPort();
+    const RuntimeState& s = runtimeState();
+    if (!port.messageBoxes().empty())
+        finding("an error box: " + port.messageBoxes().front().caption + " / " + port.messageBoxes().front().text);
+
+    // Each judge press counts exactly once, and each shows exactly one verdict.
+    const int verdicts = verdictsShown();
+    if (static_cast<std::int64_t>(drill::rightCount) + drill::wrongCount != verdicts)
+        finding("rightCount " + std::to_string(drill::rightCount) + " + wrongCount " + std::to_string(drill::wrongCount) +
+                " differs from " + std::to_string(verdicts) + " verdict windows shown");
+
+    int open = 0, holding = 0;
+    std::optional<WindowId> openWindow;
+    for (const LoadedWindow& window : s.loaded) {
+        if (isModalKind(window.id)) {
+            ++open;
+            openWindow = window.id;
+        }
+        holding += window.holdsModalState;
+    }
+    // The program opens its modal windows only from MainWindow, which each disables: never two.
+    if (open > 1) finding(std::to_string(open) + " modal windows open at once");
+    // One modal wait per open modal window, and none without one.
+    if (holding != open)
+        finding(std::to_string(holding) + " windows hold modal state with " + std::to_string(open) + " modal windows open");
+    if (s.modalWindow != openWindow)
+        finding("modalWindow is " + (s.modalWindow ? std::to_string(*s.modalWindow) : std::string("unset")) +
+                " with " + (openWindow ? "window " + std::to_string(*openWindow) : std::string("no modal window")) + " open");
+    // While a modal window is open every other window is disabled; without one, all are enabled.
+    for (const WindowView& view : port.windows()) {
+        if (openWindow && view.id != *openWindow && view.enabled)
+            finding("window " + std::to_string(view.id) + " is enabled while modal window " + std::to_string(*openWindow) +
+                    " is open");
+        if (!openWindow && !view.enabled) finding("window " + std::to_string(view.id) + " is disabled with no modal window open");
+    }
+}
+
+bool modalWindowOpen() {
+    for (const LoadedWindow& window : runtimeState().loaded)
+        if (isModalKind(window.id)) return true;
+    return false;
+}
+
+template <class Array>
+auto pick(const Array& array, std::uint8_t choice) {
+    return array[choice % std::size(array)];
+}
+
+std::string describe(ElementRef control) {
+    return std::to_string(control.window) + "." + std::to_string(control.element);
+}
+
+std::string printable(const std::string& gbk) {
+    std::string out;
+    for (unsigned char c : gbk) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Queues the action the two bytes stand for.
+void queueAction(std::uint8_t what, std::uint8_t how) {
+    HeadlessPort& user = headlessPort();
+    session.clock += 1 + how * 13u;
+    std::string& entry = session.log.emplace_back();
+    switch (what % 16) {
+        case 0: case 1: case 2: {
+            const ElementRef control = pick(everyControl, how);
+            entry = "click " + describe(control);
+            user.click(control);
+            break;
+        }
+        case 3: {
+            const ElementRef button = pick(mainButtons, how);
+            entry = "click " + describe(button);
+            user.click(button);
+            break;
+        }
+        case 4: case 5: {
+            const std::string text = pick(typings, how);
+            entry = "type \"" + printable(text) + "\"";
+            user.type(text);
+            break;
+        }
+        case 6:
+            entry = how % 2 ? "Shift+Tab" : "Tab";
+            user.pressKey(Key::tab, how % 2 != 0);
+            break;
+        case 7: {
+            // Esc ends the session when no modal window takes it, so then it passes only rarely.
+            const bool escape = how % 4 == 3 && (modalWindowOpen() || how >= 0xF0);
+            const Key key = escape ? Key::escape : how % 4 == 0 ? Key::enter : Key::other;
+            const bool shift = how & 0x10, ctrl = how & 0x20, alt = how & 0x40;
+            entry = std::string("key ") + (key == Key::escape ? "Esc" : key == Key::enter ? "Enter" : "other") +
+                    (shift ? "+Shift" : "") + (ctrl ? "+Ctrl" : "") + (alt ? "+Alt" : "");
+            user.pressKey(key, shift, ctrl, alt);
+            break;
+        }
+        case 8:
+            entry = "Space";
+            user.pressSpace();
+            break;
+        case 9:
+            entry = "menu item " + std::to_string(how % 3);
+            user.chooseMenuItem(MainWindow::id, how % 3);
+            break;
+        case 10: {
+            const WindowId window = pick(everyWindow, how);
+            entry = "activate from outside " + std::to_string(window);
+            user.activateFromOutside(window);
+            break;
+        }
+        case 11:
+            entry = "switch to another program";
+            user.switchToAnotherProgram();
+            break;
+        case 12: {
+            WindowId window = pick(everyWindow, how);
+            // MainWindow's close box ends the session, so it is pressed only rarely.
+            if (window == MainWindow::id && how < 0xF0) window = everyWindow[1 + how % 3];
+            entry = "close box " + std::to_string(window);
+            user.pressCloseBox(window);
+            break;
+        }
+        case 13:
+            entry = "select all";
+            user.selectAllInFocusedBox();
+            break;
+        case 14: {
+            // A child who knows the result, or one who is a little off.
+            const std::int64_t answer = static_cast<std::int64_t>(drill::correctAnswer) + (how % 2 ? 1 + how % 5 : 0);
+            const std::string text = std::to_string(answer);
+            entry = "type the " + std::string(how % 2 ? "wrong" : "right") + " answer " + text;
+            user.type(text);
+            break;
+        }
+        case 15:
+            entry = "click the judge button";
+            user.click(MainWindow::按钮1);
+            break;
+    }
+}
+
+void queueStep(std::size_t action);
+
+void queueClosing() {
+    HeadlessPort& user = headlessPort();
+    for (int i = 0; i < 3; ++i) {
+        user.activateFromOutside(MainWindow::id);
+        user.then(checkInvariants);
+        user.pressKey(Key::escape);
+        user.then(checkInvariants);
+    }
+    user.pressCloseBox(MainWindow::id);
+    user.then(checkInvariants);
+    session.log.push_back("closing: activate MainWindow and Esc, three times, then its close box");
+}
+
+// Checks what the previous action left, then queues the next action and the step after it.
+void queueStep(std::size_t action) {
+    headlessPort().then([action] {
+        checkInvariants();
+        if (runtimeState().loaded.empty()) return;  // the session ended: no window takes input
+        if (action == session.actions) {
+            queueClosing();
+            return;
+        }
+        queueAction(session.data[2 * action], session.data[2 * action + 1]);
+        queueStep(action + 1);
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    replaceTickSource(sessionTicks);
+    // QUENVO_FUZZ_TRACE=1 prints the actions of every input run, to follow a corpus file.
+    trace = std::getenv("QUENVO_FUZZ_TRACE") != nullptr;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CountingTextHeap heap;
+    resetProgram();
+    session = Session{};
+    session.data = data;
+    session.actions = std::min(size / 2, maxActions);
+    queueStep(0);
+
+    std::int32_t exitCode = -1;
+    try {
+        exitCode = runProgram();
+    } catch (const HeadlessStall& stall) {
+        finding(std::string("stall: ") + stall.what());
+    }
+    checkInvariants();
+    if (exitCode != 0) finding("exit code " + std::to_string(exitCode));
+    if (!runtimeState().loaded.empty()) finding("windows still loaded after the exit");
+    if (heap.liveBlocks() != 0) finding(std::to_string(heap.liveBlocks()) + " text blocks not released at the exit");
+    if (trace) {
+        for (std::size_t i = 0; i < session.log.size(); ++i) std::fprintf(stderr, "  %3zu %s\n", i, session.log[i].c_str());
+        std::fprintf(stderr, "right %d, wrong %d\n", drill::rightCount, drill::wrongCount);
+    }
+    session = Session{};
+    return 0;
+}
