@@ -31,11 +31,11 @@ assets: setup
 	@git diff --quiet -- ui/assets && echo "assets: ui/assets unchanged" || echo "assets: ui/assets changed"
 
 run: setup
-	@echo "quenvo cannot open windows yet: the window layer is not built, so there is no program to start." >&2
-	@exit 1
+	@cmake --preset win64 >/dev/null && cmake --build --preset win64 -j$$(nproc) --target quenvo
+	@bash tools/run_program.sh
 
 clean:
-	rm -rf build/native build/native-asan build/win64 build/win32
+	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run
 
 # --- fuzz: random user sessions against the whole program under libFuzzer ---------------------
 # clang compiles literals only to UTF-8, so it builds a copy of the sources (build/fuzz-src) in

@@ -16,7 +16,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   dpkg-dev
   clang libclang-rt-14-dev python3
-  wine64 xvfb xdotool fonts-wqy-microhei locales
+  wine64 fonts-wine xvfb xdotool fonts-wqy-microhei locales
 )
 
 apt_updated=0

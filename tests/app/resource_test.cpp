@@ -14,17 +14,15 @@
 namespace {
 
 std::string programFile() {
-    for (const char* candidate : {QUENVO_WIN64_APP_DIR "/quenvo.exe", QUENVO_WIN64_APP_DIR "/resource_probe.exe"}) {
-        if (std::filesystem::exists(candidate)) return candidate;
-    }
-    return {};
+    const char* path = QUENVO_WIN64_APP_DIR "/quenvo.exe";
+    return std::filesystem::exists(path) ? path : std::string();
 }
 
 class ProgramResources : public testing::Test {
 protected:
     void SetUp() override {
         const std::string path = programFile();
-        ASSERT_FALSE(path.empty()) << "neither quenvo.exe nor resource_probe.exe in " QUENVO_WIN64_APP_DIR
+        ASSERT_FALSE(path.empty()) << "no quenvo.exe in " QUENVO_WIN64_APP_DIR
                                       "; build the win64 preset first (cmake --build --preset win64)";
         image = pe::readFile(path);
         resources = pe::readResources(image);

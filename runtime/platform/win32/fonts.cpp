@@ -1,0 +1,80 @@
+#include "runtime/platform/win32/fonts.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "runtime/platform/win32/text_codec.h"
+
+namespace {
+
+int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool faceInstalled(const std::wstring& face) {
+    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, face.size());
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+int CALLBACK takeFirstChinese(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM face) {
+    if (font->lfFaceName[0] == L'@') return 1;  // vertical variants
+    *reinterpret_cast<std::wstring*>(face) = font->lfFaceName;
+    return 0;
+}
+
+std::wstring anyChineseFace() {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = GB2312_CHARSET;
+    std::wstring face;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, takeFirstChinese, reinterpret_cast<LPARAM>(&face), 0);
+    ReleaseDC(nullptr, screen);
+    return face;
+}
+
+// The face to use for a wanted one: itself if installed, else a Chinese face of like kind, else
+// any face with the GB2312 character set; empty when there is none at all.
+std::wstring standInFace(const std::wstring& wanted) {
+    if (faceInstalled(wanted)) return wanted;
+    const bool serif = wanted.find(L'宋') != std::wstring::npos || wanted.find(L"Sun") != std::wstring::npos;
+    static const wchar_t* const serifFaces[] = {L"NSimSun", L"SimSun", L"新宋体", L"宋体", L"AR PL UMing CN"};
+    static const wchar_t* const sansFaces[] = {L"SimHei",           L"黑体",          L"Microsoft YaHei",
+                                               L"WenQuanYi Micro Hei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC"};
+    if (serif)
+        for (const wchar_t* face : serifFaces)
+            if (faceInstalled(face)) return face;
+    for (const wchar_t* face : sansFaces)
+        if (faceInstalled(face)) return face;
+    return anyChineseFace();
+}
+
+}  // namespace
+
+HFONT fontFor(const std::optional<Font>& font) {
+    HFONT fallback = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (!font || !font->face) return fallback;
+    static std::map<std::tuple<std::string, int, int>, HFONT> made;
+    const auto key = std::make_tuple(std::string(font->face), font->height, font->weight);
+    if (auto found = made.find(key); found != made.end()) return found->second;
+
+    const std::wstring wanted = wideFromGbk(font->face);
+    const std::wstring face = standInFace(wanted);
+    HFONT created = nullptr;
+    if (!face.empty()) {
+        // A negative height asks for the character height, without the internal leading.
+        created = CreateFontW(-font->height, 0, 0, 0, font->weight, FALSE, FALSE, FALSE,
+                              face == wanted ? DEFAULT_CHARSET : GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    }
+    made.emplace(key, created ? created : fallback);
+    return created ? created : fallback;
+}

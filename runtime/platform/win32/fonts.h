@@ -1,0 +1,11 @@
+// Fonts by character height, with a CJK face standing in for one the system lacks.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "runtime/windows/definitions.h"
+
+// The default GUI font when absent. The fonts live as long as the program; there are only a few.
+HFONT fontFor(const std::optional<Font>& font);

@@ -1,0 +1,217 @@
+#include "runtime/platform/win32/pictures.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+namespace {
+
+std::uint32_t bgrx(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+}
+std::uint32_t bgrx(COLORREF colour) { return bgrx(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// libjpeg reports fatal errors through error_exit, which must not return: jump back out of the decoder.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
+void jpegSilent(j_common_ptr, int) {}
+void jpegSilentOutput(j_common_ptr) {}
+
+// Kept free of objects with destructors between setjmp and longjmp.
+bool decodeJpeg(std::span<const unsigned char> bytes, std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.emit_message = jpegSilent;
+    error.manager.output_message = jpegSilentOutput;
+    if (setjmp(error.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;  // the layout of a 32-bit DIB
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(info.output_scanline) * width]);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+struct GifReader {
+    std::span<const unsigned char> bytes;
+    std::size_t at = 0;
+};
+int readGifBytes(GifFileType* file, GifByteType* buffer, int wanted) {
+    auto* reader = static_cast<GifReader*>(file->UserData);
+    const std::size_t count = std::min(static_cast<std::size_t>(wanted), reader->bytes.size() - reader->at);
+    std::memcpy(buffer, reader->bytes.data() + reader->at, count);
+    reader->at += count;
+    return static_cast<int>(count);
+}
+
+// Browsers show frames of no or almost no delay for 100 ms; so do we.
+UINT frameDelayMs(int hundredths) { return hundredths <= 1 ? 100u : static_cast<UINT>(hundredths) * 10u; }
+
+// Composites every frame over the background colour, honouring each frame's disposal method and
+// transparent index; consecutive frames that look the same are merged into one longer frame, so
+// the animation wakes the program only when the picture changes.
+bool decodeGif(std::span<const unsigned char> bytes, COLORREF background, bool animate,
+               std::vector<std::uint32_t>& frames, std::vector<UINT>& delays, int& width, int& height) {
+    GifReader reader{bytes};
+    int error = 0;
+    GifFileType* file = DGifOpen(&reader, readGifBytes, &error);
+    if (!file) return false;
+    if (DGifSlurp(file) != GIF_OK || file->ImageCount < 1 || file->SWidth < 1 || file->SHeight < 1) {
+        DGifCloseFile(file, &error);
+        return false;
+    }
+    width = file->SWidth;
+    height = file->SHeight;
+    const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::uint32_t backgroundPixel = bgrx(background);
+    std::vector<std::uint32_t> canvas(area, backgroundPixel), saved;
+    const int imageCount = animate ? file->ImageCount : 1;
+
+    for (int i = 0; i < imageCount; ++i) {
+        const SavedImage& image = file->SavedImages[i];
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(file, i, &control);
+        const ColorMapObject* palette = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+        const int left = image.ImageDesc.Left, top = image.ImageDesc.Top;
+        const int frameWidth = image.ImageDesc.Width, frameHeight = image.ImageDesc.Height;
+        if (control.DisposalMode == DISPOSE_PREVIOUS) saved = canvas;
+
+        if (palette && image.RasterBits) {
+            for (int y = 0; y < frameHeight; ++y) {
+                if (top + y < 0 || top + y >= height) continue;
+                for (int x = 0; x < frameWidth; ++x) {
+                    if (left + x < 0 || left + x >= width) continue;
+                    const int index = image.RasterBits[static_cast<std::size_t>(y) * frameWidth + x];
+                    if (index == control.TransparentColor || index >= palette->ColorCount) continue;
+                    const GifColorType& colour = palette->Colors[index];
+                    canvas[static_cast<std::size_t>(top + y) * width + left + x] =
+                        bgrx(colour.Red, colour.Green, colour.Blue);
+                }
+            }
+        }
+
+        const UINT delay = frameDelayMs(control.DelayTime);
+        const bool sameAsLast = !delays.empty() && std::equal(canvas.begin(), canvas.end(), frames.end() - area);
+        if (sameAsLast) {
+            delays.back() += delay;
+        } else {
+            frames.insert(frames.end(), canvas.begin(), canvas.end());
+            delays.push_back(delay);
+        }
+
+        if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = std::max(top, 0); y < std::min(top + frameHeight, height); ++y)
+                for (int x = std::max(left, 0); x < std::min(left + frameWidth, width); ++x)
+                    canvas[static_cast<std::size_t>(y) * width + x] = backgroundPixel;
+        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            canvas = std::move(saved);
+        }
+    }
+    DGifCloseFile(file, &error);
+    return true;
+}
+
+}  // namespace
+
+DecodedPicture::DecodedPicture(DecodedPicture&& other) noexcept
+    : strip_(std::exchange(other.strip_, nullptr)), width_(other.width_), height_(other.height_),
+      delaysMs_(std::move(other.delaysMs_)) {}
+
+DecodedPicture& DecodedPicture::operator=(DecodedPicture&& other) noexcept {
+    if (this != &other) {
+        release();
+        strip_ = std::exchange(other.strip_, nullptr);
+        width_ = other.width_;
+        height_ = other.height_;
+        delaysMs_ = std::move(other.delaysMs_);
+    }
+    return *this;
+}
+
+DecodedPicture::~DecodedPicture() { release(); }
+
+void DecodedPicture::release() {
+    if (strip_) DeleteObject(strip_);
+    strip_ = nullptr;
+    delaysMs_.clear();
+}
+
+DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
+                                          std::vector<UINT> delaysMs) {
+    DecodedPicture picture;
+    const int frames = static_cast<int>(delaysMs.size());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height * frames;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!strip) return picture;
+    std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
+    picture.strip_ = strip;
+    picture.width_ = width;
+    picture.height_ = height;
+    picture.delaysMs_ = std::move(delaysMs);
+    return picture;
+}
+
+DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLORREF background, bool animate) {
+    std::vector<std::uint32_t> pixels;
+    std::vector<UINT> delays;
+    int width = 0, height = 0;
+    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
+        if (!decodeGif(bytes, background, animate, pixels, delays, width, height)) return {};
+    } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        if (!decodeJpeg(bytes, pixels, width, height)) return {};
+        delays.push_back(0);
+    } else {
+        return {};
+    }
+    return fromPixels(width, height, pixels, std::move(delays));
+}
+
+void DecodedPicture::draw(HDC dc, std::size_t frame, int x, int y, int width, int height) const {
+    if (!strip_) return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, strip_);
+    BitBlt(dc, x, y, std::min(width, width_), std::min(height, height_), source, 0,
+           static_cast<int>(frame) * height_, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void DecodedPicture::drawTiled(HDC dc, int areaWidth, int areaHeight) const {
+    if (!strip_) return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, strip_);
+    for (int y = 0; y < areaHeight; y += height_)
+        for (int x = 0; x < areaWidth; x += width_)
+            BitBlt(dc, x, y, std::min(width_, areaWidth - x), std::min(height_, areaHeight - y), source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}

@@ -1,0 +1,43 @@
+// Pictures of the window definitions, decoded once into device-independent bitmaps: the board
+// picture (JPEG) and the animations (GIF, every frame composited over the box's background colour).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class DecodedPicture {
+public:
+    DecodedPicture() = default;
+    DecodedPicture(const DecodedPicture&) = delete;
+    DecodedPicture& operator=(const DecodedPicture&) = delete;
+    DecodedPicture(DecodedPicture&& other) noexcept;
+    DecodedPicture& operator=(DecodedPicture&& other) noexcept;
+    ~DecodedPicture();
+
+    bool empty() const { return strip_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::size_t frameCount() const { return delaysMs_.size(); }
+    UINT delayMs(std::size_t frame) const { return delaysMs_[frame]; }
+
+    // Copies one frame to dc at (x, y), cut to the given size.
+    void draw(HDC dc, std::size_t frame, int x, int y, int width, int height) const;
+    // Repeats frame 0 from (0, 0) until the area is covered.
+    void drawTiled(HDC dc, int areaWidth, int areaHeight) const;
+
+    // A JPEG or GIF file as it is. Transparent GIF pixels take the background colour; with
+    // animate off, or a picture of one frame, only the first frame is kept. Empty on failure.
+    static DecodedPicture decode(std::span<const unsigned char> bytes, COLORREF background, bool animate);
+
+private:
+    static DecodedPicture fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
+                                     std::vector<UINT> delaysMs);
+    void release();
+
+    HBITMAP strip_ = nullptr;  // the frames one below the other
+    int width_ = 0, height_ = 0;
+    std::vector<UINT> delaysMs_;
+};

@@ -1,0 +1,50 @@
+#include "runtime/platform/win32/text_codec.h"
+
+#include <algorithm>
+
+namespace {
+constexpr UINT gbkCodePage = 936;
+}
+
+std::wstring wideFromGbk(std::string_view gbk) {
+    if (gbk.empty()) return {};
+    const int size = static_cast<int>(gbk.size());
+    const int units = MultiByteToWideChar(gbkCodePage, 0, gbk.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(gbkCodePage, 0, gbk.data(), size, wide.data(), units);
+    return wide;
+}
+
+std::string gbkFromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(gbkCodePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string gbk(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(gbkCodePage, 0, wide.data(), size, gbk.data(), bytes, nullptr, nullptr);
+    return gbk;
+}
+
+std::vector<std::int32_t> gbkOffsetsOfUnits(std::wstring_view wide) {
+    std::vector<std::int32_t> offsets;
+    offsets.reserve(wide.size() + 1);
+    std::int32_t offset = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        offsets.push_back(offset);
+        // A surrogate pair has no GBK form and becomes one '?'; count it on its first unit.
+        const bool pairStart = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
+        if (pairStart) {
+            offsets.push_back(offset);
+            ++i;
+        }
+        offset += WideCharToMultiByte(gbkCodePage, 0, &wide[i - (pairStart ? 1 : 0)], pairStart ? 2 : 1, nullptr, 0,
+                                      nullptr, nullptr);
+    }
+    offsets.push_back(offset);
+    return offsets;
+}
+
+std::int32_t unitFromGbkOffset(const std::vector<std::int32_t>& offsets, std::int32_t byteOffset) {
+    const auto at = std::lower_bound(offsets.begin(), offsets.end(), byteOffset);
+    if (at == offsets.end()) return static_cast<std::int32_t>(offsets.size()) - 1;
+    return static_cast<std::int32_t>(at - offsets.begin());
+}

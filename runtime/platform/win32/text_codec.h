@@ -1,0 +1,20 @@
+// GBK <-> UTF-16 at the port's boundary. Code page 936 is named explicitly, so the program's texts
+// show the same on a system of any locale.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::wstring wideFromGbk(std::string_view gbk);
+std::string gbkFromWide(std::wstring_view wide);
+
+// For each UTF-16 unit of the text, the GBK byte offset at which it starts, plus one entry for the
+// end of the text: the bridge between the runtime's byte positions and an edit control's positions.
+std::vector<std::int32_t> gbkOffsetsOfUnits(std::wstring_view wide);
+// The UTF-16 position of a GBK byte position; inside a character it rounds up, past the end it
+// gives the end.
+std::int32_t unitFromGbkOffset(const std::vector<std::int32_t>& offsets, std::int32_t byteOffset);

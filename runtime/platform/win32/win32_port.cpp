@@ -1,0 +1,678 @@
+// The port on Win32: real windows and controls, one window procedure that turns messages into the
+// runtime's notifications, and the thread's message queue. Wide functions throughout; texts are
+// converted from and to GBK at this boundary.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/platform/port.h"
+#include "runtime/platform/win32/fonts.h"
+#include "runtime/platform/win32/pictures.h"
+#include "runtime/platform/win32/text_codec.h"
+#include "runtime/windows/layout.h"
+
+namespace {
+
+constexpr wchar_t windowClass[] = L"QuenvoWindow";
+constexpr wchar_t ownerClass[] = L"QuenvoOwner";
+constexpr wchar_t labelClass[] = L"QuenvoLabel";
+constexpr wchar_t pictureClass[] = L"QuenvoPicture";
+constexpr UINT postedMessage = WM_APP + 1;
+constexpr UINT_PTR animationTimer = 1;
+
+HWND hwndOf(NativeHandle handle) { return reinterpret_cast<HWND>(handle); }
+NativeHandle handleOf(HWND hwnd) { return reinterpret_cast<NativeHandle>(hwnd); }
+COLORREF colorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
+COLORREF colorRef(const DefaultableColour& colour) {
+    return colour ? colorRef(*colour) : GetSysColor(COLOR_BTNFACE);
+}
+
+struct ControlState {
+    HWND hwnd = nullptr;
+    ControlKind kind = ControlKind::editBox;
+    HFONT font = nullptr;
+    COLORREF textColour = 0, background = 0;
+    HBRUSH backgroundBrush = nullptr;  // edit boxes: answers the colour messages
+    // Labels.
+    std::vector<Colour> gradient;
+    bool dropShadow = false, wordWrap = false;
+    UINT alignment = 0;
+    // Picture boxes.
+    DecodedPicture picture;
+    PictureMode mode = PictureMode::naturalSize;
+    std::size_t frame = 0;
+    bool playing = false;
+
+    ~ControlState() {
+        if (backgroundBrush) DeleteObject(backgroundBrush);
+    }
+};
+
+struct WindowState {
+    COLORREF background = 0;
+    DecodedPicture picture;
+    PictureMode mode = PictureMode::none;
+    bool dragAnywhere = false, keepTitleActive = false, movable = true;
+    // Where the window stood when last reported: the platform repeats WM_MOVE and WM_SIZE for a
+    // window shown for the first time, which is no move.
+    POINT place{};
+    SIZE clientSize{};
+    std::vector<std::unique_ptr<ControlState>> controls;
+
+    ControlState* control(HWND hwnd) {
+        for (auto& state : controls)
+            if (state->hwnd == hwnd) return state.get();
+        return nullptr;
+    }
+};
+
+WindowState* windowState(HWND hwnd) { return reinterpret_cast<WindowState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+// Records the window's place and client size; true when either changed since the last time.
+bool noteGeometry(HWND hwnd, WindowState& state, bool place = true, bool size = true) {
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    bool changed = false;
+    if (place && (outer.left != state.place.x || outer.top != state.place.y)) {
+        state.place = {outer.left, outer.top};
+        changed = true;
+    }
+    if (size && (client.right != state.clientSize.cx || client.bottom != state.clientSize.cy)) {
+        state.clientSize = {client.right, client.bottom};
+        changed = true;
+    }
+    return changed;
+}
+
+ControlState* controlState(HWND hwnd) {
+    return reinterpret_cast<ControlState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void startAnimation(ControlState& state) {
+    if (state.picture.frameCount() < 2) return;
+    state.frame = 0;
+    state.playing = true;
+    SetTimer(state.hwnd, animationTimer, state.picture.delayMs(0), nullptr);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+}
+
+void stopAnimation(ControlState& state) {
+    if (!state.playing) return;
+    KillTimer(state.hwnd, animationTimer);
+    state.playing = false;
+}
+
+Key keyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_TAB: return Key::tab;
+        case VK_RETURN: return Key::enter;
+        case VK_ESCAPE: return Key::escape;
+        default: return Key::other;
+    }
+}
+
+class Win32Port final : public Port {
+public:
+    void setEventSink(PortEvents* sink) override { sink_ = sink; }
+
+    void enterProgramFolder() override {
+        char path[MAX_PATH + 1] = {};
+        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string folder(path, length);
+        const auto slash = folder.rfind('\\');
+        if (slash == std::string::npos) return;
+        // "C:" alone would mean the drive's remembered folder: keep the root's backslash.
+        folder.resize(slash == 2 && folder[1] == ':' ? slash + 1 : slash);
+        SetCurrentDirectoryA(folder.c_str());
+    }
+
+    NativeHandle createHiddenOwner() override {
+        registerClasses();
+        return handleOf(CreateWindowExW(WS_EX_TOOLWINDOW, ownerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                        instance(), nullptr));
+    }
+
+    ScreenSize screenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+    NativeHandle createWindow(const WindowCreation& creation) override {
+        if (!creation.definition) return 0;
+        registerClasses();
+        const WindowSettings& settings = creation.definition->settings;
+        DWORD style = WS_CLIPCHILDREN, exStyle = 0;
+        switch (settings.border) {
+            case WindowBorder::none: style |= WS_POPUP; break;
+            case WindowBorder::narrowFixed: exStyle |= WS_EX_TOOLWINDOW; [[fallthrough]];
+            case WindowBorder::fixed:
+                style |= WS_CAPTION;
+                if (settings.controlBox) {
+                    style |= WS_SYSMENU;
+                    if (settings.border == WindowBorder::fixed) {
+                        if (settings.minimizeBox) style |= WS_MINIMIZEBOX;
+                        if (settings.maximizeBox) style |= WS_MAXIMIZEBOX;
+                    }
+                }
+                break;
+        }
+        if (settings.alwaysOnTop) exStyle |= WS_EX_TOPMOST;
+
+        auto state = std::make_unique<WindowState>();
+        state->background = colorRef(settings.background);
+        state->mode = settings.backgroundMode;
+        if (settings.backgroundMode != PictureMode::none)
+            state->picture = DecodedPicture::decode(settings.backgroundPicture.bytes, state->background, false);
+        state->dragAnywhere = settings.dragAnywhere;
+        state->keepTitleActive = settings.keepTitleActive;
+        state->movable = settings.movable;
+
+        HMENU menu = buildMenu(creation.definition->menu);
+        const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
+        ++creating_;
+        HWND hwnd = CreateWindowExW(exStyle, windowClass, title.c_str(), style, creation.left, creation.top,
+                                    settings.width, settings.height, hwndOf(creation.owner), menu, instance(),
+                                    state.get());
+        --creating_;
+        if (!hwnd) {
+            if (menu) DestroyMenu(menu);
+            return 0;
+        }
+        WindowState* kept = state.release();  // owned by the window from now on, freed at WM_NCDESTROY
+        noteGeometry(hwnd, *kept);
+
+        if (settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0) {
+            // The region's right and bottom edges are exclusive: +1 makes it exactly width x height.
+            HRGN region = CreateRoundRectRgn(0, 0, settings.width + 1, settings.height + 1, creation.cornerEllipse,
+                                             creation.cornerEllipse);
+            if (region && !SetWindowRgn(hwnd, region, FALSE)) DeleteObject(region);
+        }
+        if (!settings.movable && (style & WS_SYSMENU)) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
+        return handleOf(hwnd);
+    }
+
+    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override {
+        WindowState* owner = IsWindow(hwndOf(window)) ? windowState(hwndOf(window)) : nullptr;
+        if (!owner) return 0;
+        auto state = std::make_unique<ControlState>();
+        state->kind = control.kind();
+        const wchar_t* className = L"";
+        std::wstring text;
+        DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0) | (control.enabled ? 0 : WS_DISABLED);
+        DWORD exStyle = 0;
+        std::optional<Font> font;
+        const EditBoxSettings* edit = nullptr;
+
+        if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
+            edit = settings;
+            className = L"EDIT";
+            text = wideFromGbk(settings->content ? settings->content : "");
+            style |= settings->alignment == HorizontalAlignment::centred ? ES_CENTER
+                     : settings->alignment == HorizontalAlignment::right ? ES_RIGHT
+                                                                          : ES_LEFT;
+            if (settings->multiLine) {
+                style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+                if (settings->scrollBars) style |= WS_VSCROLL;
+            } else {
+                style |= ES_AUTOHSCROLL;
+            }
+            if (!settings->hideSelection) style |= ES_NOHIDESEL;
+            if (settings->input == InputMode::readOnly) style |= ES_READONLY;
+            if (settings->input == InputMode::password) style |= ES_PASSWORD;
+            if (settings->input == InputMode::numbersOnly) style |= ES_NUMBER;
+            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
+            state->textColour = colorRef(settings->textColour);
+            state->background = colorRef(settings->background);
+            state->backgroundBrush = CreateSolidBrush(state->background);
+            font = settings->font;
+        } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
+            className = L"BUTTON";
+            text = wideFromGbk(settings->caption ? settings->caption : "");
+            // Never a default push button: Enter is the runtime's business.
+            style |= BS_PUSHBUTTON;
+            style |= settings->horizontal == HorizontalAlignment::left    ? BS_LEFT
+                     : settings->horizontal == HorizontalAlignment::right ? BS_RIGHT
+                                                                          : BS_CENTER;
+            style |= settings->vertical == VerticalAlignment::top      ? BS_TOP
+                     : settings->vertical == VerticalAlignment::bottom ? BS_BOTTOM
+                                                                       : BS_VCENTER;
+            font = settings->font;
+        } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
+            className = labelClass;
+            text = wideFromGbk(settings->caption ? settings->caption : "");
+            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
+            state->textColour = colorRef(settings->textColour);
+            state->background = colorRef(settings->background);
+            state->gradient = settings->gradient;
+            state->dropShadow = settings->dropShadow;
+            state->wordWrap = settings->wordWrap;
+            state->alignment = settings->horizontal == HorizontalAlignment::centred ? DT_CENTER
+                               : settings->horizontal == HorizontalAlignment::right ? DT_RIGHT
+                                                                                    : DT_LEFT;
+            if (settings->wordWrap) {
+                state->alignment |= DT_WORDBREAK;  // from the top, whatever the vertical alignment
+            } else {
+                state->alignment |= DT_SINGLELINE | (settings->vertical == VerticalAlignment::centred  ? DT_VCENTER
+                                                     : settings->vertical == VerticalAlignment::bottom ? DT_BOTTOM
+                                                                                                       : DT_TOP);
+            }
+            font = settings->font;
+        } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
+            className = pictureClass;
+            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
+            state->background = colorRef(settings->background);
+            state->mode = settings->mode;
+            state->picture = DecodedPicture::decode(settings->picture.bytes, state->background, settings->animate);
+        }
+        const bool takesFocus = state->kind == ControlKind::editBox || state->kind == ControlKind::button;
+        if (takesFocus && control.tabStop) style |= WS_TABSTOP;
+        state->font = fontFor(font);
+
+        ++creating_;
+        HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, control.left, control.top, control.width,
+                                    control.height, hwndOf(window),
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id & 0xFFFF)), instance(),
+                                    state.get());
+        if (hwnd) {
+            state->hwnd = hwnd;
+            SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+            if (edit) {
+                if (edit->maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
+                setSelection(handleOf(hwnd), {edit->selectionStart, edit->selectionLength});
+            }
+        }
+        --creating_;
+        if (!hwnd) return 0;
+        ControlState* kept = state.get();
+        owner->controls.push_back(std::move(state));
+        if (kept->kind == ControlKind::pictureBox && IsWindowVisible(hwnd)) startAnimation(*kept);
+        return handleOf(hwnd);
+    }
+
+    void showWindow(NativeHandle window, ShowCommand command) override {
+        static constexpr int commands[] = {SW_SHOW, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED, SW_RESTORE};
+        ShowWindow(hwndOf(window), commands[static_cast<int>(command)]);
+    }
+    void destroyWindow(NativeHandle window) override { DestroyWindow(hwndOf(window)); }
+    bool windowExists(NativeHandle window) override { return window && IsWindow(hwndOf(window)); }
+    bool isMinimized(NativeHandle window) override { return IsIconic(hwndOf(window)); }
+    bool isVisible(NativeHandle window) override { return IsWindowVisible(hwndOf(window)); }
+    bool isEnabled(NativeHandle window) override { return IsWindowEnabled(hwndOf(window)); }
+    void enableWindow(NativeHandle window, bool enabled) override { EnableWindow(hwndOf(window), enabled); }
+    void activateWindow(NativeHandle window) override { SetActiveWindow(hwndOf(window)); }
+    void repaint(NativeHandle window) override {
+        RedrawWindow(hwndOf(window), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+
+    void setFocus(NativeHandle handle) override { SetFocus(hwndOf(handle)); }
+    NativeHandle focus() override { return handleOf(GetFocus()); }
+
+    std::string controlText(NativeHandle control) override { return gbkFromWide(wideText(hwndOf(control))); }
+    void setControlText(NativeHandle control, std::string_view text) override {
+        SetWindowTextW(hwndOf(control), wideFromGbk(text).c_str());
+    }
+
+    Selection selection(NativeHandle control) override {
+        DWORD start = 0, end = 0;
+        SendMessageW(hwndOf(control), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const auto offsets = gbkOffsetsOfUnits(wideText(hwndOf(control)));
+        auto byteAt = [&offsets](DWORD unit) { return offsets[std::min<std::size_t>(unit, offsets.size() - 1)]; };
+        return {byteAt(start), byteAt(end) - byteAt(start)};
+    }
+    void setSelection(NativeHandle control, Selection selection) override {
+        const auto offsets = gbkOffsetsOfUnits(wideText(hwndOf(control)));
+        const std::int32_t start = unitFromGbkOffset(offsets, std::max(selection.start, 0));
+        const std::int32_t end = unitFromGbkOffset(offsets, std::max(selection.start, 0) + std::max(selection.length, 0));
+        SendMessageW(hwndOf(control), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        SendMessageW(hwndOf(control), EM_SCROLLCARET, 0, 0);
+    }
+
+    void post(NativeHandle window, std::uintptr_t payload) override {
+        PostMessageW(hwndOf(window), postedMessage, 0, static_cast<LPARAM>(payload));
+    }
+    void postQuit(std::int32_t exitCode) override { PostQuitMessage(exitCode); }
+    NextMessage peekMessage() override {
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) return NextMessage::none;
+        return message.message == WM_QUIT ? NextMessage::quit : NextMessage::other;
+    }
+    void waitForMessage() override { WaitMessage(); }
+
+    std::optional<std::int32_t> takeAndDispatchMessage() override {
+        MSG message;
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<std::int32_t>(message.wParam);
+        if (got == -1) return std::nullopt;
+        if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && sink_) {
+            KeyStroke stroke;
+            stroke.key = keyOf(message.wParam);
+            stroke.shift = GetKeyState(VK_SHIFT) < 0;
+            stroke.ctrl = GetKeyState(VK_CONTROL) < 0;
+            stroke.alt = GetKeyState(VK_MENU) < 0 || (message.lParam & (1 << 29)) != 0;
+            if (sink_->keyPressed(handleOf(message.hwnd), stroke)) return std::nullopt;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        return std::nullopt;
+    }
+
+    void showErrorBox(std::string_view caption, std::string_view text) override {
+        MessageBoxW(nullptr, wideFromGbk(text).c_str(), wideFromGbk(caption).c_str(), MB_OK | MB_ICONERROR);
+    }
+    [[noreturn]] void exitProcess(std::int32_t exitCode) override { ExitProcess(static_cast<UINT>(exitCode)); }
+
+    // The notifications, kept quiet while a window or control is being made: the runtime does not
+    // know its handle yet and raises what creation means itself.
+    PortEvents* sink() const { return creating_ == 0 ? sink_ : nullptr; }
+
+private:
+    static HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+    static std::wstring wideText(HWND hwnd) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    void registerClasses();
+
+    // Level 0 items go on the menu bar, each deeper item into the pop-up of the item before it at
+    // the level above; an item's command is its position among all items.
+    static HMENU buildMenu(const std::vector<MenuItemDefinition>& items) {
+        if (items.empty()) return nullptr;
+        HMENU bar = CreateMenu();
+        std::vector<HMENU> open{bar};  // where the items of each level go; null under a hidden item
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const MenuItemDefinition& item = items[i];
+            if (item.level < 0 || static_cast<std::size_t>(item.level) >= open.size()) continue;  // no parent
+            open.resize(static_cast<std::size_t>(item.level) + 1);
+            HMENU into = open.back();
+            const bool shown = into && item.visible;
+            const std::wstring caption = wideFromGbk(item.caption ? item.caption : "");
+            const UINT flags = MF_STRING | (item.enabled ? 0 : MF_GRAYED) | (item.checked ? MF_CHECKED : 0);
+            if (i + 1 < items.size() && items[i + 1].level > item.level) {
+                HMENU popup = shown ? CreatePopupMenu() : nullptr;
+                if (popup) AppendMenuW(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
+                open.push_back(popup);
+            } else if (shown) {
+                AppendMenuW(into, flags, static_cast<UINT_PTR>(i), caption.c_str());
+            }
+        }
+        return bar;
+    }
+
+    PortEvents* sink_ = nullptr;
+    int creating_ = 0;
+    bool classesRegistered_ = false;
+};
+
+Win32Port& thePort() {
+    static Win32Port port;
+    return port;
+}
+
+LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    WindowState* state = windowState(hwnd);
+    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    PortEvents* sink = thePort().sink();
+    const NativeHandle self = handleOf(hwnd);
+
+    switch (message) {
+        case WM_ERASEBKGND: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            const bool tiled = state->mode == PictureMode::tiled && !state->picture.empty();
+            if (!tiled) {
+                SetDCBrushColor(dc, state->background);
+                FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            }
+            if (tiled)
+                state->picture.drawTiled(dc, client.right, client.bottom);
+            else if (state->mode == PictureMode::naturalSize)
+                state->picture.draw(dc, 0, 0, 0, client.right, client.bottom);
+            return 1;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+            if (ControlState* control = state->control(reinterpret_cast<HWND>(lParam));
+                control && control->backgroundBrush) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, control->textColour);
+                SetBkColor(dc, control->background);
+                return reinterpret_cast<LRESULT>(control->backgroundBrush);
+            }
+            break;
+        case WM_COMMAND:
+            if (lParam != 0) {
+                ControlState* control = state->control(reinterpret_cast<HWND>(lParam));
+                if (!control || !sink) return 0;
+                if (control->kind == ControlKind::button && HIWORD(wParam) == BN_CLICKED)
+                    sink->clicked(handleOf(control->hwnd));
+                else if (control->kind == ControlKind::editBox && HIWORD(wParam) == EN_CHANGE)
+                    sink->contentChanged(handleOf(control->hwnd));
+                return 0;
+            }
+            if (HIWORD(wParam) == 0 && sink) sink->menuCommand(self, LOWORD(wParam));
+            return 0;
+        case WM_ACTIVATE: {
+            // The platform moves the focus first; the runtime hears of the change afterwards.
+            const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+            if (sink) sink->activationChanged(self, LOWORD(wParam) != WA_INACTIVE);
+            return result;
+        }
+        case WM_NCACTIVATE:
+            if (state->keepTitleActive) wParam = TRUE;
+            break;
+        case WM_NCHITTEST:
+            if (state->dragAnywhere) {
+                const LRESULT hit = DefWindowProcW(hwnd, message, wParam, lParam);
+                return hit == HTCLIENT ? HTCAPTION : hit;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MOVE && !state->movable) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (sink) sink->windowGotFocus(self);
+            return 0;
+        case WM_KILLFOCUS:
+            if (sink) sink->windowLostFocus(self);
+            return 0;
+        case WM_SHOWWINDOW:
+            // Animations play while their window is on screen.
+            for (auto& control : state->controls) {
+                if (control->kind != ControlKind::pictureBox) continue;
+                if (wParam)
+                    startAnimation(*control);
+                else
+                    stopAnimation(*control);
+            }
+            break;
+        case WM_CLOSE:
+            // Closing is the runtime's decision, never DefWindowProc's destroy.
+            if (sink) sink->closeRequested(self);
+            return 0;
+        case WM_DESTROY:
+            for (auto& control : state->controls)
+                if (control->kind == ControlKind::pictureBox) stopAnimation(*control);
+            if (sink) sink->destroyed(self);
+            return 0;
+        case WM_NCDESTROY:
+            // The children are gone by now: their pictures, brushes and states go with the window.
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            delete state;
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_MOVE:
+            if (noteGeometry(hwnd, *state, true, false) && sink) sink->moved(self);
+            return 0;
+        case WM_SIZE:
+            if (noteGeometry(hwnd, *state, false, true) && sink) sink->resized(self);
+            return 0;
+        case postedMessage:
+            if (sink) sink->posted(self, static_cast<std::uintptr_t>(lParam));
+            return 0;
+        default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void paintLabel(HWND hwnd, const ControlState& state) {
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int width = client.right, height = client.bottom;
+    // Drawn off screen first, so the gradient and the two texts appear at once.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP canvas = CreateCompatibleBitmap(target, std::max(width, 1), std::max(height, 1));
+    HGDIOBJ oldBitmap = SelectObject(dc, canvas);
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    if (state.gradient.empty()) {
+        SetDCBrushColor(dc, state.background);
+        FillRect(dc, &client, brush);
+    } else {
+        for (int row = 0; row < height; ++row) {
+            SetDCBrushColor(dc, colorRef(gradientRowColour(state.gradient, height, row)));
+            RECT line{0, row, width, row + 1};
+            FillRect(dc, &line, brush);
+        }
+    }
+    const std::wstring text = [hwnd] {
+        std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+        caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, caption.data(), static_cast<int>(caption.size()))));
+        return caption;
+    }();
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, state.font);
+    if (state.dropShadow) {
+        RECT shadow{2, 2, width + 2, height + 2};
+        SetTextColor(dc, RGB(0, 0, 0));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, state.alignment);
+    }
+    SetTextColor(dc, state.textColour);
+    RECT place = client;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, state.alignment);
+    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    EndPaint(hwnd, &paint);
+}
+
+void paintPicture(HWND hwnd, const ControlState& state) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const bool covered = !state.picture.empty() && (state.mode == PictureMode::tiled ||
+                                                    (state.picture.width() >= client.right &&
+                                                     state.picture.height() >= client.bottom));
+    if (!covered || state.mode == PictureMode::none) {
+        SetDCBrushColor(dc, state.background);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+    if (state.mode == PictureMode::tiled)
+        state.picture.drawTiled(dc, client.right, client.bottom);
+    else if (state.mode == PictureMode::naturalSize)
+        state.picture.draw(dc, state.frame, 0, 0, client.right, client.bottom);
+    EndPaint(hwnd, &paint);
+}
+
+// Labels and picture boxes draw themselves; their state comes with the creation parameters.
+LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    ControlState* state = controlState(hwnd);
+    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_ERASEBKGND: return 1;  // WM_PAINT covers everything
+        case WM_PAINT:
+            if (state->kind == ControlKind::label)
+                paintLabel(hwnd, *state);
+            else
+                paintPicture(hwnd, *state);
+            return 0;
+        case WM_SETFONT:
+            state->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
+        case WM_SETTEXT: {
+            const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return result;
+        }
+        case WM_TIMER:
+            if (wParam == animationTimer && state->playing) {
+                state->frame = (state->frame + 1) % state->picture.frameCount();
+                SetTimer(hwnd, animationTimer, state->picture.delayMs(state->frame), nullptr);
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            return 0;
+        case WM_DESTROY:
+            stopAnimation(*state);
+            return 0;
+        case WM_NCDESTROY:
+            // The state itself belongs to the window's list and goes with the window.
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            state->hwnd = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Port::registerClasses() {
+    if (classesRegistered_) return;
+    classesRegistered_ = true;
+    HINSTANCE module = instance();
+    // The program icon comes from the resource script; without it the system's default serves.
+    HICON big = LoadIconW(module, L"DEFAULT_ICON");
+    HICON small = static_cast<HICON>(LoadImageW(module, L"DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+
+    WNDCLASSEXW top{};
+    top.cbSize = sizeof(top);
+    top.lpfnWndProc = topLevelProcedure;
+    top.hInstance = module;
+    top.hIcon = big;
+    top.hIconSm = small;
+    top.hCursor = arrow;
+    top.lpszClassName = windowClass;
+    RegisterClassExW(&top);
+
+    WNDCLASSEXW owner{};
+    owner.cbSize = sizeof(owner);
+    owner.lpfnWndProc = DefWindowProcW;
+    owner.hInstance = module;
+    owner.hIcon = big;
+    owner.hIconSm = small;
+    owner.lpszClassName = ownerClass;
+    RegisterClassExW(&owner);
+
+    WNDCLASSEXW drawn{};
+    drawn.cbSize = sizeof(drawn);
+    drawn.lpfnWndProc = drawnControlProcedure;
+    drawn.hInstance = module;
+    drawn.hCursor = arrow;
+    drawn.lpszClassName = labelClass;
+    RegisterClassExW(&drawn);
+    drawn.lpszClassName = pictureClass;
+    RegisterClassExW(&drawn);
+}
+
+}  // namespace
+
+Port& platformPort() { return thePort(); }

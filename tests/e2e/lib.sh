@@ -1,0 +1,198 @@
+# The end-to-end harness, sourced by the suite's scripts: a display of its own (Xvfb), a fresh
+# wine prefix of its own with wine's virtual desktop, the program under wine64, real input through
+# xdotool, and the program's state read back with win32_driver. Everything started here is ended
+# on exit, also on failure.
+#
+# Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
+# folder under /tmp), E2E_KEEP=1 (keep the prefix and output).
+
+set -euo pipefail
+
+wine_bin=/usr/lib/wine/wine64
+wineserver_bin=/usr/lib/wine/wineserver
+screen_size=1024x768
+
+e2e_work=$(mktemp -d /tmp/quenvo-e2e.XXXXXX)
+export E2E_OUT=${E2E_OUT:-$e2e_work/out}
+mkdir -p "$E2E_OUT"
+export WINEPREFIX=$e2e_work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+unset WINEARCH
+
+e2e_xvfb_pid=
+e2e_program_pid=
+e2e_failures=0
+e2e_passes=0
+
+e2e_log() { printf '%s\n' "$*" >&2; }
+
+e2e_cleanup() {
+  local status=$?
+  set +e
+  [ -n "$e2e_program_pid" ] && kill "$e2e_program_pid" 2>/dev/null
+  [ -d "$WINEPREFIX" ] && "$wineserver_bin" -k 2>/dev/null
+  if [ -n "$e2e_xvfb_pid" ]; then
+    kill "$e2e_xvfb_pid" 2>/dev/null
+    wait "$e2e_xvfb_pid" 2>/dev/null
+  fi
+  if [ "${E2E_KEEP:-0}" = 1 ]; then
+    e2e_log "e2e: kept $e2e_work"
+  else
+    rm -rf "$WINEPREFIX"
+    case "$E2E_OUT" in "$e2e_work"/*) rm -rf "$e2e_work" ;; *) rmdir "$e2e_work" 2>/dev/null ;; esac
+  fi
+  exit "$status"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display number no other X server holds.
+e2e_free_display() {
+  local n
+  for n in $(seq 90 190); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
+  done
+  return 1
+}
+
+e2e_start_display() {
+  local n
+  n=$(e2e_free_display)
+  Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+  e2e_xvfb_pid=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
+    kill -0 "$e2e_xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1
+}
+
+# A fresh prefix with the virtual desktop switched on: activation and focus then behave as on
+# Windows without an X window manager, and hiding a captioned window costs no 2 s wait.
+e2e_make_prefix() {
+  local start=$SECONDS
+  DISPLAY= "$wine_bin" wineboot -i >"$e2e_work/wineboot.log" 2>&1
+  "$wine_bin" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  "$wine_bin" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen_size" /f >/dev/null 2>&1
+  "$wineserver_bin" -w
+  # Wine draws the caption buttons with Marlett, which fonts-wine ships outside the prefix.
+  [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  # From here one server serves the whole run, so each wine start is quick.
+  "$wineserver_bin" -p
+  e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"
+}
+
+e2e_setup() {
+  [ -n "${E2E_DRIVER:-}" ] || { e2e_log "e2e: E2E_DRIVER not set"; return 1; }
+  e2e_start_display
+  e2e_make_prefix
+}
+
+# Starts a Windows program; its standard output goes to $E2E_OUT/<name>-<run>.log.
+e2e_runs=0
+e2e_start_program() {
+  local exe=$1 name
+  e2e_runs=$((e2e_runs + 1))
+  name=$(basename "$exe" .exe)-$e2e_runs
+  e2e_program_log=$E2E_OUT/$name.log
+  "$wine_bin" "$exe" >"$e2e_program_log" 2>"$E2E_OUT/$name.err" &
+  e2e_program_pid=$!
+}
+
+# Waits for the program to end; its exit status goes to e2e_exit_status ("timeout" if it runs on).
+# Not for a command substitution: only this shell can wait for its child.
+e2e_wait_program() {
+  local timeout=${1:-20} i
+  for i in $(seq $((timeout * 20))); do
+    kill -0 "$e2e_program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$e2e_program_pid" 2>/dev/null; then
+    e2e_exit_status=timeout
+    return
+  fi
+  wait "$e2e_program_pid" && e2e_exit_status=0 || e2e_exit_status=$?
+  e2e_program_pid=
+}
+
+# The running program's standard output, in UTF-8 without the CRs of Windows' text mode.
+program_log() { iconv -f GBK -t UTF-8 "$e2e_program_log" | tr -d '\r'; }
+log_has() { grep -qx -- "$1" <<<"$(program_log)"; }
+
+driver() { "$wine_bin" "$E2E_DRIVER" "$@"; }
+
+# The state lines; dump waits for TEXT first when given.
+e2e_state() {
+  if [ $# -gt 0 ]; then driver wait "$@"; else driver dump; fi
+}
+
+# One field of a state line: e2e_field LINE KEY.
+e2e_field() {
+  local line=$1 key=$2
+  case "$key" in
+    text | title) sed -n "s/.* $key=\"\\(.*\\)\"\$/\\1/p" <<<"$line" ;;
+    *) sed -n "s/.* $key=\\([^ ]*\\).*/\\1/p" <<<"$line" ;;
+  esac
+}
+
+# The line of the visible top-level window whose title is TITLE (UTF-8), or of size WxH with
+# "size=WxH"; the line of a control by its class and text, or by its rectangle.
+e2e_window_line() { grep "^window .*$1" | head -n 1; }
+e2e_control_line() { grep "^control .*$1" | head -n 1; }
+
+# Clicks at a point given in a window's client coordinates: real X mouse events.
+e2e_click_client() {
+  local window_line=$1 x=$2 y=$3 origin
+  origin=$(e2e_field "$window_line" client)
+  local ox=${origin%%,*} rest=${origin#*,}
+  local oy=${rest%%,*}
+  e2e_click_at $((ox + x)) $((oy + y))
+}
+
+# A real click at a screen point. mousemove --sync waits for the pointer to move, which it never
+# does when it is there already.
+e2e_click_at() {
+  local where
+  where=$(xdotool getmouselocation --shell | tr '\n' ' ')
+  if [[ "$where" == "X=$1 Y=$2 "* ]]; then
+    xdotool click 1
+  else
+    xdotool mousemove --sync "$1" "$2" click 1
+  fi
+}
+
+# Clicks the middle of a control, given its state line and its window's.
+e2e_click_control() {
+  local window_line=$1 control_line=$2 rect
+  rect=$(e2e_field "$control_line" rect)
+  local x=${rect%%,*} rest=${rect#*,}
+  local y=${rest%%,*} size=${rest#*,}
+  local w=${size%x*} h=${size#*x}
+  e2e_click_client "$window_line" $((x + w / 2)) $((y + h / 2))
+}
+
+e2e_keys() { xdotool key --delay 30 "$@"; }
+e2e_type() { xdotool type --delay 30 "$1"; }
+
+e2e_shot() { driver shot "Z:$E2E_OUT/$1.png" ${2:+"$2"}; }
+
+# Checks: e2e_expect NAME ACTUAL EXPECTED.
+e2e_expect() {
+  local name=$1 actual=$2 expected=$3
+  if [ "$actual" = "$expected" ]; then
+    e2e_passes=$((e2e_passes + 1))
+  else
+    e2e_failures=$((e2e_failures + 1))
+    e2e_log "FAIL $name: got '$actual', expected '$expected'"
+  fi
+}
+
+e2e_summary() {
+  echo "$e2e_passes passed, $e2e_failures failed"
+  [ "$e2e_failures" = 0 ]
+}

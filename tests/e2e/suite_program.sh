@@ -1,0 +1,220 @@
+# The program end to end: quenvo.exe under wine64, used as a child would use it, with real clicks
+# and key presses through X; what it shows is read back through win32_driver. Sourced by
+# run_e2e.sh. Controls are found by their places, which the window layouts fix.
+
+# MainWindow's controls.
+readonly q_problem=8,8,336x96 q_right=8,120,48x24 q_wrong=64,120,48x24 q_low=120,120,48x24 q_high=176,120,48x24
+readonly q_judge=8,152,216x40 q_plus=280,120,32x24 q_minus=280,168,32x24 q_times=248,144,32x24 q_divide=312,144,32x24
+# The verdict windows' and the about window's.
+readonly q_verdict_ok=64,136,48x24 q_verdict_box=8,104,159x24 q_about_ok=104,104,66x30 q_about_label=8,8,258x88
+readonly q_main_title='title="Pimbo“Quenvo”V2.5"'
+readonly q_about_text='\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n软件作者：Tamsel   QQ：'
+
+# Reads the state into $q_state, MainWindow's line into $q_main.
+q_read() {
+  q_state=$(driver dump)
+  q_main=$(e2e_window_line "$q_main_title" <<<"$q_state")
+}
+q_control() { e2e_control_line "rect=$1 " <<<"$q_state"; }
+q_text() { e2e_field "$(q_control "$1")" text; }
+q_window() { e2e_window_line "size=$1" <<<"$q_state"; }
+
+# Polls until the shell condition holds on a fresh state (about 10 s at most).
+q_until() {
+  local i
+  for i in $(seq 60); do
+    q_read
+    if eval "$1"; then return 0; fi
+    sleep 0.15
+  done
+  e2e_log "e2e: gave up waiting for: $1"
+  return 1
+}
+
+q_click() {  # window line, control rectangle
+  e2e_click_control "$1" "$(q_control "$2")"
+}
+
+# Replaces a box's text as a person does: click into it, select its text, type.
+q_retype() {
+  q_click "$q_main" "$1"
+  e2e_keys End shift+Home
+  e2e_type "$2"
+  q_until "[ \"\$(q_text $1)\" = '$2' ]"
+}
+
+# Poses a problem with the operation button and waits until it stands; sets $q_a, $q_b, $q_op.
+q_pose() {
+  local button=$1
+  q_read
+  q_click "$q_main" "$button"
+  q_until '[[ "$(q_text $q_problem)" =~ ^(-?[0-9]+)([-+×÷])(-?[0-9]+)=$ ]]'
+  q_a=${BASH_REMATCH[1]} q_op=${BASH_REMATCH[2]} q_b=${BASH_REMATCH[3]}
+}
+
+q_expected() {
+  case "$q_op" in
+    +) echo $((q_a + q_b)) ;;
+    -) echo $((q_a - q_b)) ;;
+    ×) echo $((q_a * q_b)) ;;
+    ÷) if [ "$q_b" = 0 ]; then echo 0; else echo $((q_a / q_b)); fi ;;
+  esac
+}
+
+# Types the answer and clicks the judge button; waits for the verdict window.
+q_answer() {
+  e2e_type "$1"
+  q_until "[ \"\$(q_text $q_problem)\" = '$q_a$q_op$q_b=$1' ]"
+  q_click "$q_main" "$q_judge"
+  q_until '[ -n "$(q_window 176x174)" ] && grep -q "focused=1" <<<"$q_state"'
+}
+
+q_counters() { echo "$(q_text $q_right)/$(q_text $q_wrong)"; }
+
+suite_program() {
+  local program=$1 fault_program=${2:-}
+  local verdict about box client expected
+
+  # --- Start: title, size, centred, the focus in 编辑框1, the range boxes.
+  e2e_start_program "$program"
+  driver wait "$q_main_title" 20000 >/dev/null
+  q_until 'grep -q "focused=1" <<<"$q_state"'
+  e2e_expect "main outer size" "$(e2e_field "$q_main" size)" 358x262
+  e2e_expect "main centred" "$(e2e_field "$q_main" rect)" 333,253,691,515
+  e2e_expect "main active" "$(e2e_field "$q_main" active)" 1
+  e2e_expect "focus in 编辑框1" "$(e2e_field "$(q_control $q_problem)" focused)" 1
+  e2e_expect "problem box empty" "$(q_text $q_problem)" ""
+  e2e_expect "low end" "$(q_text $q_low)" 0
+  e2e_expect "high end" "$(q_text $q_high)" 30
+  e2e_shot main-start "$(e2e_field "$q_main" hwnd)"
+
+  # --- A right answer: CorrectWindow, modal; OK closes it; the counters; the next problem.
+  q_pose "$q_plus"
+  e2e_expect "addition operands in range" "$((q_a >= 0 && q_a <= 30 && q_b >= 0 && q_b <= 30))" 1
+  e2e_expect "caret behind the problem" "$(e2e_field "$(q_control $q_problem)" sel)" \
+    "$(( ${#q_a} + ${#q_b} + 2 )),$(( ${#q_a} + ${#q_b} + 2 ))"
+  e2e_expect "focus in 编辑框1 for the answer" "$(e2e_field "$(q_control $q_problem)" focused)" 1
+  e2e_shot main-problem "$(e2e_field "$q_main" hwnd)"
+  q_answer "$(q_expected)"
+  verdict=$(q_window 176x174)
+  e2e_expect "CorrectWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
+  e2e_expect "CorrectWindow centred" "$(e2e_field "$verdict" rect)" 424,297,600,471
+  e2e_expect "CorrectWindow has no caption" "$(e2e_field "$verdict" client)" 424,297,176x174
+  e2e_expect "CorrectWindow region" "$(e2e_field "$verdict" region)" 0,0,176,174
+  e2e_expect "CorrectWindow rounded" "$(e2e_field "$verdict" rounded)" 1
+  e2e_expect "CorrectWindow active" "$(e2e_field "$verdict" active)" 1
+  e2e_expect "CorrectWindow focus on 按钮1" "$(e2e_field "$(q_control $q_verdict_ok)" focused)" 1
+  e2e_expect "CorrectWindow box" "$(q_text $q_verdict_box)" "(*^__^*)"
+  e2e_expect "MainWindow disabled" "$(e2e_field "$q_main" enabled)" 0
+  e2e_shot correct "$(e2e_field "$verdict" hwnd)"
+  e2e_shot screen-correct
+  # A click on MainWindow does nothing.
+  local before
+  before=$(q_text $q_problem)
+  q_click "$q_main" "$q_minus"
+  sleep 0.3
+  q_read
+  e2e_expect "click on the disabled MainWindow" "$(q_text $q_problem)" "$before"
+  e2e_expect "CorrectWindow stays active" "$(e2e_field "$(q_window 176x174)" active)" 1
+  q_click "$(q_window 176x174)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window 176x174)" ] && [[ "$(q_text $q_problem)" =~ ^[0-9]+\+[0-9]+=$ ]]'
+  e2e_expect "counters after a right answer" "$(q_counters)" 1/0
+  e2e_expect "MainWindow enabled again" "$(e2e_field "$q_main" enabled)" 1
+  e2e_expect "MainWindow active again" "$(e2e_field "$q_main" active)" 1
+  q_until 'grep -q "rect=$q_problem visible=1 enabled=1 focused=1" <<<"$q_state"'
+  [[ "$(q_text $q_problem)" =~ ^([0-9]+)\+([0-9]+)=$ ]]
+  q_a=${BASH_REMATCH[1]} q_op=+ q_b=${BASH_REMATCH[2]}
+  e2e_expect "next problem in range" "$((q_a <= 30 && q_b <= 30))" 1
+  e2e_expect "caret behind the next problem" "$(e2e_field "$(q_control $q_problem)" sel)" \
+    "$(( ${#q_a} + ${#q_b} + 2 )),$(( ${#q_a} + ${#q_b} + 2 ))"
+
+  # --- A wrong answer: WrongWindow shows the problem with its result; Esc closes it.
+  expected=$(q_expected)
+  q_answer "$((expected + 1))"
+  e2e_expect "WrongWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答错误
+  e2e_expect "WrongWindow box" "$(q_text $q_verdict_box)" "$q_a+$q_b=$expected"
+  e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window 176x174)" rounded)" 1
+  e2e_shot wrong "$(e2e_field "$(q_window 176x174)" hwnd)"
+  e2e_keys Escape
+  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 1/1 ]'
+  e2e_expect "counters after a wrong answer" "$(q_counters)" 1/1
+
+  # --- Division over the range 5 and 0: the judge takes the truncated quotient, 0 for a zero divisor.
+  q_retype "$q_low" 5
+  q_retype "$q_high" 0
+  q_pose "$q_divide"
+  e2e_expect "division operands in range" "$((q_a <= 5 && q_b <= 5))" 1
+  q_answer "$(q_expected)"
+  e2e_expect "division judged right" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
+  q_click "$(q_window 176x174)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 2/1 ]'
+  e2e_expect "counters after the division" "$(q_counters)" 2/1
+
+  # --- Subtraction never goes negative over the default range.
+  q_retype "$q_low" 0
+  q_retype "$q_high" 30
+  local i negative=0
+  for i in $(seq 20); do
+    q_pose "$q_minus"
+    [ "$q_a" -ge "$q_b" ] || negative=$((negative + 1))
+  done
+  e2e_expect "negative differences in 20 problems" "$negative" 0
+
+  # --- The menu opens AboutWindow; its close box closes it; it opens again; Alt+F4 closes it too.
+  local round
+  for round in 1 2 3; do
+    q_read
+    client=$(e2e_field "$q_main" client)
+    local cx=${client%%,*} rest=${client#*,}
+    local cy=${rest%%,*}
+    e2e_click_at $((cx + 25)) $((cy - 10))
+    driver wait "class=#32768" 5000 >/dev/null  # the drop-down menu is open
+    e2e_click_at $((cx + 35)) $((cy + 10))
+    q_until '[ -n "$(q_window 280x166)" ] && grep -q "focused=1" <<<"$q_state"'
+    about=$(q_window 280x166)
+    e2e_expect "AboutWindow centred ($round)" "$(e2e_field "$about" rect)" 372,301,652,467
+    e2e_expect "AboutWindow is a tool window ($round)" "$(( $(e2e_field "$about" exstyle) & 0x80 ))" 128
+    e2e_expect "AboutWindow has no title ($round)" "$(e2e_field "$about" title)" ""
+    e2e_expect "AboutWindow focus on 按钮1 ($round)" "$(e2e_field "$(q_control $q_about_ok)" focused)" 1
+    local label
+    label=$(q_text $q_about_label)
+    e2e_expect "about text ($round)" "${label:0:${#q_about_text}}" "$q_about_text"
+    e2e_expect "MainWindow disabled under AboutWindow ($round)" "$(e2e_field "$q_main" enabled)" 0
+    [ "$round" = 1 ] && e2e_shot about "$(e2e_field "$about" hwnd)"
+    local left top right bottom caption_bottom
+    IFS=, read -r left top right bottom <<<"$(e2e_field "$about" rect)"
+    caption_bottom=$(e2e_field "$about" client); caption_bottom=${caption_bottom#*,}; caption_bottom=${caption_bottom%%,*}
+    if [ "$round" = 3 ]; then
+      e2e_keys alt+F4
+    else
+      e2e_click_at $((right - 10)) $(((top + caption_bottom) / 2))
+    fi
+    q_until '[ -z "$(q_window 280x166)" ]'
+    e2e_expect "AboutWindow closed, MainWindow enabled ($round)" "$(e2e_field "$q_main" enabled)" 1
+  done
+
+  # --- Esc in MainWindow ends the program with 0.
+  q_until '[ "$(e2e_field "$q_main" active)" = 1 ]'
+  e2e_keys Escape
+  e2e_wait_program 20
+  e2e_expect "exit code after Esc" "$e2e_exit_status" 0
+
+  # --- A fatal error: the error box captioned 错误, then exit code -1.
+  if [ -n "$fault_program" ]; then
+    # Its first operation meets the fault: the drill's first text cannot be had.
+    e2e_start_program "$fault_program"
+    driver wait "$q_main_title" 20000 >/dev/null
+    q_until 'grep -q "focused=1" <<<"$q_state"'
+    q_click "$q_main" "$q_plus"
+    q_state=$(driver wait 'class=#32770' 20000)
+    box=$(e2e_window_line 'class=#32770' <<<"$q_state")
+    e2e_expect "error box caption" "$(e2e_field "$box" title)" 错误
+    grep -q 'text="运行时出错!\\r\\n\\r\\n错误信息：分配 [0-9]* 字节内存失败!' <<<"$q_state" &&
+      e2e_expect "error box text" ok ok || e2e_expect "error box text" "$(grep Static <<<"$q_state")" "运行时出错!…"
+    e2e_shot error "$(e2e_field "$box" hwnd)"
+    e2e_keys Return
+    e2e_wait_program 20
+    # ExitProcess(-1): all 32 bits set, of which a Unix parent sees the low 8.
+    e2e_expect "exit code after a fatal error" "$e2e_exit_status" 255
+  fi
+}

@@ -1,0 +1,384 @@
+// A test driver that reads, through Win32, what a person sees of the program: its top-level
+// windows, their frames, regions, enabled and active state, the focus, every control with its text
+// and selection. It runs as a separate process under the same wine server as the program and prints
+// one line per window or control, easy to read from a shell:
+//
+//   window z=0 hwnd=0x… pid=… class=… rect=L,T,R,B size=WxH client=X,Y,WxH region=none|L,T,R,B
+//          rounded=0|1 cut=N visible=1 enabled=1 active=1 foreground=1 focus=0x… owner=0x… menu=0|1
+//          style=0x… exstyle=0x… title="…"
+//   control hwnd=0x… parent=0x… class=EDIT id=… rect=X,Y,WxH visible=1 enabled=1 focused=1
+//          sel=S,E caret=X,Y text="…"
+//
+// Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
+// area. Commands:
+//   dump [--all]                         the program's windows (all visible windows with --all)
+//   wait TEXT [ms]  /  wait-not TEXT [ms]  until the dump holds (or no longer holds) TEXT
+//   shot FILE.png [hwnd]                 a PNG of the screen, or of one window's outer rectangle
+// The program's windows are those of processes that own a window of the classes QuenvoWindow or
+// QuenvoOwner; --class NAME (repeatable) names others, for comparison programs.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+std::string quoted(std::wstring_view wide) {
+    std::string out = "\"";
+    for (char c : utf8(wide)) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string hex(const void* handle) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+    return buffer;
+}
+
+std::string numbers(std::initializer_list<long> values, char separator = ',') {
+    std::string out;
+    for (long value : values) {
+        if (!out.empty()) out += separator;
+        out += std::to_string(value);
+    }
+    return out;
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+// Another process's control text: WM_GETTEXT is marshalled across processes, GetWindowText is not.
+std::wstring windowText(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+struct Options {
+    bool all = false;
+    std::set<std::wstring> classes{L"QuenvoWindow", L"QuenvoOwner"};
+};
+
+BOOL CALLBACK collectWindow(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+// Top-level windows from the front to the back.
+std::vector<HWND> topLevelWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::set<DWORD> programProcesses(const Options& options) {
+    std::set<DWORD> processes;
+    for (HWND hwnd : topLevelWindows()) {
+        if (!options.classes.count(className(hwnd))) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(hwnd, &process);
+        processes.insert(process);
+    }
+    return processes;
+}
+
+std::vector<HWND> childrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+std::string regionOf(HWND hwnd, const RECT& outer) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    std::string out = "region=none rounded=0";
+    if (GetWindowRgn(hwnd, region) != ERROR) {
+        RECT box;
+        GetRgnBox(region, &box);
+        const long width = outer.right - outer.left, height = outer.bottom - outer.top;
+        // Rounded: the corner pixels are cut off while the middles of the edges are inside.
+        const bool rounded = !PtInRegion(region, 0, 0) && !PtInRegion(region, width - 1, height - 1) &&
+                             PtInRegion(region, width / 2, 0) && PtInRegion(region, 0, height / 2) &&
+                             PtInRegion(region, width - 1, height / 2) && PtInRegion(region, width / 2, height - 1);
+        // How far the top-left corner's cut reaches along the top row: half the ellipse, about.
+        long cut = 0;
+        while (cut < width && !PtInRegion(region, cut, 0)) ++cut;
+        out = "region=" + numbers({box.left, box.top, box.right, box.bottom}) + " rounded=" + (rounded ? "1" : "0") +
+              " cut=" + std::to_string(cut);
+    }
+    DeleteObject(region);
+    return out;
+}
+
+// Appends " key=value"; built piece by piece rather than by long chains of +.
+void field(std::string& out, const char* key, const std::string& value) {
+    out += ' ';
+    out += key;
+    out += '=';
+    out += value;
+}
+void flag(std::string& out, const char* key, bool value) { field(out, key, value ? "1" : "0"); }
+
+void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground) {
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    GetGUIThreadInfo(thread, &gui);
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    HWND focus = gui.hwndFocus && (gui.hwndFocus == hwnd || IsChild(hwnd, gui.hwndFocus)) ? gui.hwndFocus : nullptr;
+
+    out += "window";
+    field(out, "z", std::to_string(z));
+    field(out, "hwnd", hex(hwnd));
+    field(out, "pid", std::to_string(process));
+    field(out, "class", utf8(className(hwnd)));
+    field(out, "rect", numbers({outer.left, outer.top, outer.right, outer.bottom}));
+    field(out, "size", numbers({outer.right - outer.left, outer.bottom - outer.top}, 'x'));
+    field(out, "client", numbers({origin.x, origin.y}) + "," + numbers({client.right, client.bottom}, 'x'));
+    out += ' ';
+    out += regionOf(hwnd, outer);
+    flag(out, "visible", IsWindowVisible(hwnd));
+    flag(out, "enabled", IsWindowEnabled(hwnd));
+    flag(out, "active", gui.hwndActive == hwnd);
+    flag(out, "foreground", foreground == hwnd);
+    field(out, "focus", hex(focus));
+    field(out, "owner", hex(GetWindow(hwnd, GW_OWNER)));
+    flag(out, "menu", GetMenu(hwnd) != nullptr);
+    field(out, "style", hex(reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWL_STYLE) & 0xFFFFFFFF)));
+    field(out, "exstyle", hex(reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & 0xFFFFFFFF)));
+    field(out, "title", quoted(windowText(hwnd)));
+    out += '\n';
+
+    for (HWND child : childrenOf(hwnd)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&rect), 2);
+        const std::wstring kind = className(child);
+        out += "control";
+        field(out, "hwnd", hex(child));
+        field(out, "parent", hex(hwnd));
+        field(out, "class", utf8(kind));
+        field(out, "id", std::to_string(GetDlgCtrlID(child)));
+        field(out, "rect", numbers({rect.left, rect.top}) + "," + numbers({rect.right - rect.left, rect.bottom - rect.top}, 'x'));
+        flag(out, "visible", IsWindowVisible(child));
+        flag(out, "enabled", IsWindowEnabled(child));
+        flag(out, "focused", child == gui.hwndFocus);
+        if (_wcsicmp(kind.c_str(), L"Edit") == 0) {
+            DWORD_PTR selection = 0;
+            SendMessageTimeoutW(child, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selection);
+            field(out, "sel", numbers({static_cast<long>(LOWORD(selection)), static_cast<long>(HIWORD(selection))}));
+            if (gui.hwndCaret == child) field(out, "caret", numbers({gui.rcCaret.left, gui.rcCaret.top}));
+            flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
+        }
+        field(out, "text", quoted(windowText(child)));
+        out += '\n';
+    }
+}
+
+std::string dump(const Options& options) {
+    const std::set<DWORD> processes = programProcesses(options);
+    const HWND foreground = GetForegroundWindow();
+    std::string out;
+    int z = 0;
+    for (HWND hwnd : topLevelWindows()) {
+        if (!IsWindowVisible(hwnd)) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(hwnd, &process);
+        if (!options.all && !processes.count(process)) continue;
+        describeWindow(out, hwnd, z++, foreground);
+    }
+    return out;
+}
+
+void writeOut(const std::string& text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// A PNG with stored (uncompressed) deflate blocks: no compression library needed for test pictures.
+class PngWriter {
+public:
+    static bool write(const std::wstring& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+        std::vector<std::uint8_t> raw;
+        raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
+        for (int y = 0; y < height; ++y) {
+            raw.push_back(0);
+            raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3,
+                       rgb.begin() + static_cast<std::ptrdiff_t>(y + 1) * width * 3);
+        }
+        std::vector<std::uint8_t> zlib{0x78, 0x01};
+        std::size_t at = 0;
+        do {
+            const std::size_t block = std::min<std::size_t>(65535, raw.size() - at);
+            zlib.push_back(at + block == raw.size() ? 1 : 0);
+            zlib.push_back(static_cast<std::uint8_t>(block));
+            zlib.push_back(static_cast<std::uint8_t>(block >> 8));
+            zlib.push_back(static_cast<std::uint8_t>(~block));
+            zlib.push_back(static_cast<std::uint8_t>(~block >> 8));
+            zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                        raw.begin() + static_cast<std::ptrdiff_t>(at + block));
+            at += block;
+        } while (at < raw.size());
+        std::uint32_t a = 1, b = 0;
+        for (std::uint8_t byte : raw) {
+            a = (a + byte) % 65521;
+            b = (b + a) % 65521;
+        }
+        big32(zlib, (b << 16) | a);
+
+        std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::vector<std::uint8_t> header;
+        big32(header, static_cast<std::uint32_t>(width));
+        big32(header, static_cast<std::uint32_t>(height));
+        header.insert(header.end(), {8, 2, 0, 0, 0});
+        chunk(file, "IHDR", header);
+        chunk(file, "IDAT", zlib);
+        chunk(file, "IEND", {});
+        HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        const bool ok = WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+        CloseHandle(out);
+        return ok && written == file.size();
+    }
+
+private:
+    static void big32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    static std::uint32_t crc(const std::uint8_t* data, std::size_t size, std::uint32_t value) {
+        for (std::size_t i = 0; i < size; ++i) {
+            value ^= data[i];
+            for (int k = 0; k < 8; ++k) value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+        }
+        return value;
+    }
+    static void chunk(std::vector<std::uint8_t>& file, const char* type, const std::vector<std::uint8_t>& data) {
+        big32(file, static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = file.size();
+        file.insert(file.end(), type, type + 4);
+        file.insert(file.end(), data.begin(), data.end());
+        big32(file, ~crc(file.data() + start, file.size() - start, 0xFFFFFFFFu));
+    }
+};
+
+int shot(const std::wstring& path, HWND window) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) GetWindowRect(window, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return 1;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        rgb[i * 3] = pixels[i * 4 + 2];
+        rgb[i * 3 + 1] = pixels[i * 4 + 1];
+        rgb[i * 3 + 2] = pixels[i * 4];
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return PngWriter::write(path, width, height, rgb) ? 0 : 1;
+}
+
+int usage() {
+    writeOut("usage: win32_driver [--class NAME]... dump [--all] | wait TEXT [ms] | wait-not TEXT [ms] | "
+             "shot FILE.png [hwnd]\n");
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::wstring> args(argv + 1, argv + argc);
+
+    Options options;
+    bool customClasses = false;
+    while (args.size() >= 2 && args[0] == L"--class") {
+        if (!customClasses) options.classes.clear();
+        customClasses = true;
+        options.classes.insert(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) return usage();
+    const std::wstring command = args[0];
+
+    if (command == L"dump") {
+        options.all = args.size() > 1 && args[1] == L"--all";
+        writeOut(dump(options));
+        return 0;
+    }
+    if ((command == L"wait" || command == L"wait-not") && args.size() >= 2) {
+        const std::string wanted = utf8(args[1]);
+        const DWORD timeout = args.size() > 2 ? static_cast<DWORD>(std::wcstoul(args[2].c_str(), nullptr, 10)) : 10000;
+        const bool present = command == L"wait";
+        const DWORD start = GetTickCount();
+        for (;;) {
+            const std::string state = dump(options);
+            if ((state.find(wanted) != std::string::npos) == present) {
+                writeOut(state);
+                return 0;
+            }
+            if (GetTickCount() - start > timeout) {
+                writeOut("timeout waiting " + std::string(present ? "for" : "for the end of") + " \"" + wanted +
+                         "\"; last state:\n" + state);
+                return 1;
+            }
+            Sleep(50);
+        }
+    }
+    if (command == L"shot" && args.size() >= 2) {
+        HWND window = args.size() > 2 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
+                                            std::wcstoull(args[2].c_str(), nullptr, 0)))
+                                      : nullptr;
+        return shot(args[1], window);
+    }
+    return usage();
+}
