@@ -15,5 +15,8 @@ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 if [ ! -d "$WINEPREFIX" ]; then
   echo "make run: preparing a wine prefix in build/wine-run (once)" >&2
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+  # Wine draws the caption buttons with Marlett, which fonts-wine keeps outside the prefix.
+  [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 exec /usr/lib/wine/wine64 "$program"

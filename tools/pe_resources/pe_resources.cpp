@@ -65,6 +65,7 @@ public:
         const std::size_t pe = file_.u32(0x3C);
         if (file_.u32(pe) != 0x00004550) throw FormatError("no PE signature");
         const std::size_t coff = pe + 4;
+        machine_ = file_.u16(coff);
         const std::uint16_t sectionCount = file_.u16(coff + 2);
         const std::uint16_t optionalSize = file_.u16(coff + 16);
         const std::size_t optional = coff + 20;
@@ -79,18 +80,37 @@ public:
         } else {
             throw FormatError("unknown optional header");
         }
+        wide_ = magic == 0x20B;
+        subsystem_ = file_.u16(optional + 68);
         const std::size_t sectionTable = optional + optionalSize;
         for (std::size_t i = 0; i < sectionCount; ++i) {
             const std::size_t at = sectionTable + 40 * i;
             sections_.push_back({file_.u32(at + 12), file_.u32(at + 8), file_.u32(at + 16), file_.u32(at + 20)});
         }
-        constexpr std::uint32_t resourceDirectory = 2;
+        constexpr std::uint32_t importDirectory = 1, resourceDirectory = 2;
         if (file_.u32(directoryCountAt) > resourceDirectory) {
             if (directories + 8 * (resourceDirectory + 1) > sectionTable) throw FormatError("directories overlap");
+            importRva_ = file_.u32(directories + 8 * importDirectory);
             resourceRva_ = file_.u32(directories + 8 * resourceDirectory);
             resourceSize_ = file_.u32(directories + 8 * resourceDirectory + 4);
         }
     }
+
+    // A zero-ended byte string at an RVA, within one section.
+    std::string name(std::uint32_t rva) const {
+        std::string text;
+        for (std::uint32_t at = rva; text.size() < 4096; ++at) {
+            const char c = static_cast<char>(this->at(at, 1, "name")[0]);
+            if (c == 0) return text;
+            text += c;
+        }
+        throw FormatError("name too long");
+    }
+
+    std::uint16_t machine() const { return machine_; }
+    std::uint16_t subsystem() const { return subsystem_; }
+    bool wide() const { return wide_; }
+    std::uint32_t importRva() const { return importRva_; }
 
     // The bytes at an RVA, from one section's raw data.
     std::span<const std::uint8_t> at(std::uint32_t rva, std::uint32_t length, const char* what) const {
@@ -109,7 +129,9 @@ public:
 private:
     Reader file_;
     std::vector<Section> sections_;
-    std::uint32_t resourceRva_ = 0, resourceSize_ = 0;
+    std::uint16_t machine_ = 0, subsystem_ = 0;
+    bool wide_ = false;
+    std::uint32_t importRva_ = 0, resourceRva_ = 0, resourceSize_ = 0;
 };
 
 constexpr std::uint32_t highBit = 0x80000000u;
@@ -215,6 +237,34 @@ std::vector<Resource> readResources(std::span<const std::uint8_t> bytes) {
     ResourceTree tree(image, image.at(image.resourceRva(), image.resourceSize(), "resource directory"));
     tree.walk(resources);
     return resources;
+}
+
+Header readHeader(std::span<const std::uint8_t> bytes) {
+    const Image image(bytes);
+    return {image.machine(), image.subsystem()};
+}
+
+std::vector<Import> readImports(std::span<const std::uint8_t> bytes) {
+    const Image image(bytes);
+    std::vector<Import> imports;
+    if (image.importRva() == 0) return imports;
+    const std::uint32_t thunkSize = image.wide() ? 8 : 4;
+    for (std::uint32_t descriptor = image.importRva();; descriptor += 20) {
+        const Reader entry(image.at(descriptor, 20, "import descriptor"));
+        const std::uint32_t lookup = entry.u32(0) != 0 ? entry.u32(0) : entry.u32(16);
+        if (entry.u32(12) == 0) break;  // the all-zero descriptor that ends the table
+        Import import{image.name(entry.u32(12)), {}};
+        for (std::uint32_t thunk = lookup;; thunk += thunkSize) {
+            const Reader value(image.at(thunk, thunkSize, "import thunk"));
+            const std::uint64_t word = image.wide() ? value.u32(0) | std::uint64_t{value.u32(4)} << 32 : value.u32(0);
+            if (word == 0) break;
+            const bool byOrdinal = image.wide() ? (word >> 63) != 0 : (word >> 31) != 0;
+            import.functions.push_back(byOrdinal ? "#" + std::to_string(word & 0xFFFF)
+                                                 : image.name(static_cast<std::uint32_t>(word) + 2));
+        }
+        imports.push_back(std::move(import));
+    }
+    return imports;
 }
 
 std::vector<std::uint8_t> readFile(const std::string& path) {

@@ -1,5 +1,5 @@
-// Reads the resources of a Windows program file without Windows: the resource tree of a PE image,
-// icon groups, and version blocks with their fixed part, string tables and translations. Used by
+// Reads a Windows program file without Windows: its header and imports, the resource tree of a PE
+// image, icon groups, and version blocks with their fixed part, string tables and translations. Used by
 // the tests to check what the resource compiler put into quenvo.exe.
 #pragma once
 
@@ -84,5 +84,18 @@ struct VersionInfo {
     std::vector<Translation> translations;
 };
 VersionInfo parseVersionInfo(std::span<const std::uint8_t> data);
+
+// The kind of program a file is, and what it imports from which DLL.
+struct Header {
+    std::uint16_t machine = 0;    // 0x8664 x86-64, 0x14C i386
+    std::uint16_t subsystem = 0;  // 2 Windows GUI, 3 console
+};
+Header readHeader(std::span<const std::uint8_t> image);
+
+struct Import {
+    std::string dll;
+    std::vector<std::string> functions;  // by name, or "#n" by ordinal
+};
+std::vector<Import> readImports(std::span<const std::uint8_t> image);
 
 }  // namespace pe

@@ -25,8 +25,24 @@ void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(inf
 void jpegSilent(j_common_ptr, int) {}
 void jpegSilentOutput(j_common_ptr) {}
 
-// Kept free of objects with destructors between setjmp and longjmp.
-bool decodeJpeg(std::span<const unsigned char> bytes, std::vector<std::uint32_t>& pixels, int& width, int& height) {
+// A top-down 32-bit DIB section and its pixels.
+HBITMAP createStrip(int width, int height, std::uint32_t*& bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    bits = static_cast<std::uint32_t*>(memory);
+    return bitmap;
+}
+
+// Decodes straight into the bitmap, which is all the memory the picture keeps. Kept free of
+// objects with destructors between setjmp and longjmp; the bitmap lives in the caller's frame.
+bool decodeJpeg(std::span<const unsigned char> bytes, HBITMAP& bitmap, int& width, int& height) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -35,6 +51,8 @@ bool decodeJpeg(std::span<const unsigned char> bytes, std::vector<std::uint32_t>
     error.manager.output_message = jpegSilentOutput;
     if (setjmp(error.escape)) {
         jpeg_destroy_decompress(&info);
+        if (bitmap) DeleteObject(bitmap);
+        bitmap = nullptr;
         return false;
     }
     jpeg_create_decompress(&info);
@@ -44,9 +62,14 @@ bool decodeJpeg(std::span<const unsigned char> bytes, std::vector<std::uint32_t>
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t* pixels = nullptr;
+    bitmap = createStrip(width, height, pixels);
+    if (!bitmap) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(info.output_scanline) * width]);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + static_cast<std::size_t>(info.output_scanline) * width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -161,16 +184,8 @@ void DecodedPicture::release() {
 DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
                                           std::vector<UINT> delaysMs) {
     DecodedPicture picture;
-    const int frames = static_cast<int>(delaysMs.size());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height * frames;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::uint32_t* bits = nullptr;
+    HBITMAP strip = createStrip(width, height * static_cast<int>(delaysMs.size()), bits);
     if (!strip) return picture;
     std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
     picture.strip_ = strip;
@@ -181,18 +196,22 @@ DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vect
 }
 
 DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLORREF background, bool animate) {
-    std::vector<std::uint32_t> pixels;
-    std::vector<UINT> delays;
-    int width = 0, height = 0;
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
+        std::vector<std::uint32_t> pixels;
+        std::vector<UINT> delays;
+        int width = 0, height = 0;
         if (!decodeGif(bytes, background, animate, pixels, delays, width, height)) return {};
-    } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-        if (!decodeJpeg(bytes, pixels, width, height)) return {};
-        delays.push_back(0);
-    } else {
-        return {};
+        return fromPixels(width, height, pixels, std::move(delays));
     }
-    return fromPixels(width, height, pixels, std::move(delays));
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        DecodedPicture picture;
+        HBITMAP strip = nullptr;
+        if (!decodeJpeg(bytes, strip, picture.width_, picture.height_)) return {};
+        picture.strip_ = strip;
+        picture.delaysMs_ = {0};
+        return picture;
+    }
+    return {};
 }
 
 void DecodedPicture::draw(HDC dc, std::size_t frame, int x, int y, int width, int height) const {
