@@ -643,34 +643,23 @@ void Win32Port::registerClasses() {
                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 
-    WNDCLASSEXW top{};
-    top.cbSize = sizeof(top);
-    top.lpfnWndProc = topLevelProcedure;
-    top.hInstance = module;
-    top.hIcon = big;
-    top.hIconSm = small;
-    top.hCursor = arrow;
-    top.lpszClassName = windowClass;
-    RegisterClassExW(&top);
-
-    WNDCLASSEXW owner{};
-    owner.cbSize = sizeof(owner);
-    owner.lpfnWndProc = DefWindowProcW;
-    owner.hInstance = module;
-    owner.hIcon = big;
-    owner.hIconSm = small;
-    owner.lpszClassName = ownerClass;
-    RegisterClassExW(&owner);
-
-    WNDCLASSEXW drawn{};
-    drawn.cbSize = sizeof(drawn);
-    drawn.lpfnWndProc = drawnControlProcedure;
-    drawn.hInstance = module;
-    drawn.hCursor = arrow;
-    drawn.lpszClassName = labelClass;
-    RegisterClassExW(&drawn);
-    drawn.lpszClassName = pictureClass;
-    RegisterClassExW(&drawn);
+    auto registerClass = [&](const wchar_t* name, WNDPROC procedure, bool withIcons, HCURSOR cursor) {
+        WNDCLASSEXW windowClassInfo{};
+        windowClassInfo.cbSize = sizeof(windowClassInfo);
+        windowClassInfo.lpfnWndProc = procedure;
+        windowClassInfo.hInstance = module;
+        if (withIcons) {
+            windowClassInfo.hIcon = big;
+            windowClassInfo.hIconSm = small;
+        }
+        windowClassInfo.hCursor = cursor;
+        windowClassInfo.lpszClassName = name;
+        RegisterClassExW(&windowClassInfo);
+    };
+    registerClass(windowClass, topLevelProcedure, true, arrow);
+    registerClass(ownerClass, DefWindowProcW, true, nullptr);
+    registerClass(labelClass, drawnControlProcedure, false, arrow);
+    registerClass(pictureClass, drawnControlProcedure, false, arrow);
 }
 
 }  // namespace
