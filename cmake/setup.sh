@@ -68,9 +68,11 @@ SRC
   echo "$dir"
 }
 
+# Bump when the way the libraries are built changes, so existing prefixes are built again.
+recipe=2
 cross_build() {  # target triple
   local triple=$1 prefix="$deps/$1"
-  [ -f "$prefix/.complete" ] && return 0
+  [ -f "$prefix/.complete-$recipe" ] && return 0
   echo "setup: cross-building libjpeg-turbo and giflib for $triple"
   local jpeg_src gif_src work="$deps/work/$triple"
   jpeg_src=$(fetch_source libjpeg-turbo)
@@ -78,19 +80,22 @@ cross_build() {  # target triple
   rm -rf "$prefix" "$work"
   mkdir -p "$prefix/include" "$prefix/lib" "$work/gif"
 
+  # Built for size, in sections the program's link can drop: the program only decodes one
+  # baseline picture, so arithmetic coding is left out too.
   cmake -S "$jpeg_src" -B "$work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$triple.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
-        -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >"$work/jpeg.log" 2>&1
+        -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF >"$work/jpeg.log" 2>&1
   cmake --build "$work/jpeg" --target install -j"$(nproc)" >>"$work/jpeg.log" 2>&1
 
   # giflib's own makefile builds shared Unix libraries; its library is a handful of plain C files.
   local f
   for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray; do
-    "$triple-gcc" -O2 -c "$gif_src/$f.c" -I"$gif_src" -o "$work/gif/$f.o"
+    "$triple-gcc" -Os -ffunction-sections -fdata-sections -c "$gif_src/$f.c" -I"$gif_src" -o "$work/gif/$f.o"
   done
   "$triple-ar" rcs "$prefix/lib/libgif.a" "$work/gif"/*.o
   cp "$gif_src/gif_lib.h" "$prefix/include/"
-  touch "$prefix/.complete"
+  touch "$prefix/.complete-$recipe"
 }
 cross_build x86_64-w64-mingw32
 cross_build i686-w64-mingw32
