@@ -1,5 +1,7 @@
-# The Win32 port end to end, on the port's own test program: sourced by run_e2e.sh.
-# The program logs what the port reports; it is clicked and typed into through X, read back through win32_driver and screenshots.
+# The Win32 port end to end, on its own test program, whose stand-in runtime logs what the port
+# reports: the notifications and their order, the GBK positions, the animation. What the program
+# suite checks on quenvo.exe itself (places, sizes, modal state, exit codes) is not repeated here.
+# Sourced by run_e2e.sh.
 
 suite_port_demo() {
   local demo=$1
@@ -22,15 +24,17 @@ suite_port_demo() {
   e2e_expect "judge caption" "$(e2e_field "$(e2e_control_line 'id=16 ' <<<"$state")" text)" "“电脑Pimbo”判断对错"
   e2e_expect "no repeated move on show" "$(grep -c '^moved' "$e2e_program_log" || true)" 0
 
-  # --- A click on "+" writes a problem with the caret behind it; typing goes behind it.
+  # --- A click on "+" writes "7×2=" with the caret behind it: 4 units for the edit control, 5 bytes
+  # for the runtime.
   e2e_click_control "$board" "$(e2e_control_line 'id=17 ' <<<"$state")"
-  state=$(e2e_state 'text="12+7="' 5000)
+  state=$(e2e_state 'text="7×2="' 5000)
   problem=$(e2e_control_line 'id=11 ' <<<"$state")
-  e2e_expect "caret behind the problem" "$(e2e_field "$problem" sel)" 5,5
+  e2e_expect "caret behind the problem, in UTF-16 units" "$(e2e_field "$problem" sel)" 4,4
+  log_has "selection 5 0" && e2e_expect "caret behind the problem, in GBK bytes" ok ok ||
+    e2e_expect "caret behind the problem, in GBK bytes" "$(grep selection <<<"$(program_log)")" "selection 5 0"
   e2e_expect "focus back in the problem box" "$(e2e_field "$problem" focused)" 1
-  e2e_type 19
-  state=$(e2e_state 'text="12+7=19"' 5000)
-  e2e_expect "typed answer" "$(e2e_field "$(e2e_control_line 'id=11 ' <<<"$state")" text)" 12+7=19
+  e2e_type 14
+  state=$(e2e_state 'text="7×2=14"' 5000)
   e2e_shot port-board-problem "$(e2e_field "$board" hwnd)"
 
   # --- Tab and Shift+Tab go through the runtime's key hook, and nothing else sees them.
@@ -38,33 +42,25 @@ suite_port_demo() {
   state=$(e2e_state 'id=12 rect=8,120,48x24 visible=1 enabled=1 focused=1' 5000)
   e2e_keys shift+Tab
   state=$(e2e_state 'id=11 rect=8,8,336x96 visible=1 enabled=1 focused=1' 5000)
-  e2e_expect "tab typed nothing" "$(e2e_field "$(e2e_control_line 'id=11 ' <<<"$state")" text)" 12+7=19
+  e2e_expect "tab typed nothing" "$(e2e_field "$(e2e_control_line 'id=11 ' <<<"$state")" text)" 7×2=14
   e2e_keys Return
   sleep 0.3
-  e2e_expect "enter typed nothing" "$(e2e_field "$(e2e_control_line 'id=11 ' <<<"$(e2e_state)")" text)" 12+7=19
+  e2e_expect "enter typed nothing" "$(e2e_field "$(e2e_control_line 'id=11 ' <<<"$(e2e_state)")" text)" 7×2=14
   log_has "key tab BoardWindow.编辑框1" && e2e_expect "tab reported" ok ok || e2e_expect "tab reported" missing ok
   log_has "key tab BoardWindow.编辑框2 shift" && e2e_expect "shift+tab reported" ok ok ||
     e2e_expect "shift+tab reported" missing ok
 
-  # --- The verdict window: frameless, rounded, centred, the board disabled underneath.
+  # --- The verdict window plays its rose; the board underneath takes no clicks.
   state=$(e2e_state)
   board=$(e2e_window_line "$board_title" <<<"$state")
   e2e_click_control "$board" "$(e2e_control_line 'id=16 ' <<<"$state")"
   state=$(e2e_state 'size=176x174' 5000)
   verdict=$(e2e_window_line 'size=176x174' <<<"$state")
-  e2e_expect "verdict centred" "$(e2e_field "$verdict" rect)" 424,297,600,471
-  e2e_expect "verdict client is all of it" "$(e2e_field "$verdict" client)" 424,297,176x174
-  e2e_expect "verdict region" "$(e2e_field "$verdict" region)" 0,0,176,174
-  e2e_expect "verdict rounded" "$(e2e_field "$verdict" rounded)" 1
-  [ "$(e2e_field "$verdict" owner)" != 0x0 ] && e2e_expect "verdict has an owner" ok ok ||
-    e2e_expect "verdict has an owner" none "the hidden owner"
   state=$(e2e_state 'id=31 rect=64,136,48x24 visible=1 enabled=1 focused=1' 5000)
   verdict=$(e2e_window_line 'size=176x174' <<<"$state")
   board=$(e2e_window_line "$board_title" <<<"$state")
   e2e_expect "verdict active" "$(e2e_field "$verdict" active)" 1
   e2e_expect "board disabled" "$(e2e_field "$board" enabled)" 0
-  e2e_expect "verdict box text" "$(e2e_field "$(e2e_control_line 'id=34 ' <<<"$state")" text)" "(*^__^*)"
-  e2e_expect "verdict label text" "$(e2e_field "$(e2e_control_line 'class=QuenvoLabel' <<<"$state")" text)" 解答正确
   verdict_hwnd=$(e2e_field "$verdict" hwnd)
   e2e_shot port-verdict-1 "$verdict_hwnd"
   sleep 0.25
@@ -97,10 +93,6 @@ suite_port_demo() {
   e2e_click_at $((cx + 35)) $((cy + 10))
   state=$(e2e_state 'size=280x166' 5000)
   about=$(e2e_window_line 'size=280x166' <<<"$state")
-  e2e_expect "about centred" "$(e2e_field "$about" rect)" 372,301,652,467
-  e2e_expect "about has no title text" "$(e2e_field "$about" title)" ""
-  e2e_expect "about label" "$(e2e_field "$(e2e_control_line 'class=QuenvoLabel' <<<"$state")" text)" \
-    '\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n软件作者：Tamsel   QQ：12345'
   log_has "menuCommand BoardWindow 1" && e2e_expect "menu command position" ok ok ||
     e2e_expect "menu command position" missing ok
   e2e_shot port-about "$(e2e_field "$about" hwnd)"
@@ -117,21 +109,5 @@ suite_port_demo() {
   e2e_keys Escape
   e2e_wait_program 20
   e2e_expect "exit code after Esc" "$e2e_exit_status" 0
-
-  # --- A fatal error: the error box, then exit code -1.
-  e2e_start_program "$demo"
-  state=$(e2e_state "$board_title" 20000)
-  state=$(e2e_state 'focused=1' 5000)
-  board=$(e2e_window_line "$board_title" <<<"$state")
-  e2e_click_control "$board" "$(e2e_control_line 'id=20 ' <<<"$state")"
-  state=$(e2e_state 'class=#32770' 5000)
-  box=$(e2e_window_line 'class=#32770' <<<"$state")
-  e2e_expect "error box caption" "$(e2e_field "$box" title)" 错误
-  grep -q 'text="运行时出错!\\r\\n\\r\\n错误信息：测试用的错误"' <<<"$state" && e2e_expect "error text" ok ok ||
-    e2e_expect "error text" "$(grep Static <<<"$state")" "the error message"
-  e2e_shot port-error-box "$(e2e_field "$box" hwnd)"
-  e2e_keys Return
-  e2e_wait_program 20
-  # ExitProcess(-1): all 32 bits set, of which a Unix parent sees the low 8.
-  e2e_expect "exit code after the error" "$e2e_exit_status" 255
+  log_has "destroyed BoardWindow" && e2e_expect "destroy reported" ok ok || e2e_expect "destroy reported" missing ok
 }

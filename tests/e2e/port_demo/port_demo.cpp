@@ -7,7 +7,7 @@
 // Behaviour: Tab and Shift+Tab cycle the focus over the window's edit boxes and buttons; Esc closes
 // the window; the judge button opens the verdict window, the menu item the about window, both with
 // the board window disabled until they close; "+" writes a problem and puts the caret behind it;
-// "÷" shows the error box and exits with -1; closing the board window quits with 0.
+// closing the board window quits with 0.
 #include <cstdio>
 #include <map>
 #include <span>
@@ -149,13 +149,14 @@ public:
         if (control == named(board_, "按钮1")) openModal(definitions_[1]);
         if (control == named(board_, "按钮2")) {
             const NativeHandle box = named(board_, "编辑框1");
-            port_.setControlText(box, "12+7=");
-            port_.setSelection(box, {-1, 0});
+            // "×" is two bytes in GBK and one unit in UTF-16: the caret goes behind byte 5.
+            port_.setControlText(box, "7×2=");
             port_.setSelection(box, {static_cast<std::int32_t>(port_.controlText(box).size()), 0});
             port_.setFocus(box);
+            const Selection selection = port_.selection(box);
+            std::printf("selection %d %d\n", selection.start, selection.length);
+            std::fflush(stdout);
         }
-        // "÷" stands for a fatal error: the report comes through the queue, as from a routine.
-        if (control == named(board_, "按钮5")) port_.post(board_, 2);
         if (modal_ && control == named(modal_, "按钮1")) closeModal();
     }
     void menuCommand(NativeHandle window, std::int32_t position) override {
@@ -227,10 +228,6 @@ public:
     void posted(NativeHandle window, std::uintptr_t payload) override {
         std::printf("posted %s %llu\n", nameOf(window).c_str(), static_cast<unsigned long long>(payload));
         std::fflush(stdout);
-        if (payload == 2) {
-            port_.showErrorBox("错误", "运行时出错!\r\n\r\n错误信息：测试用的错误");
-            port_.exitProcess(-1);
-        }
     }
 
 private:
