@@ -3,6 +3,7 @@
 // coarse looks (colours and layout) that a broken drawing would lose.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -457,7 +458,67 @@ struct IconImage {
     std::vector<bool> masked;        // AND mask, top-down
 };
 
-// Parses the directory and every 32-bit DIB entry, checking the headers as it goes.
+std::uint32_t be32(const std::vector<std::uint8_t>& b, size_t at) {
+    return static_cast<std::uint32_t>(b.at(at) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3));
+}
+
+// Decodes a PNG entry: 8-bit RGBA, not interlaced, n × n; the rows unfiltered as any decoder does.
+IconImage decodePngEntry(const std::vector<std::uint8_t>& file, size_t offset, size_t bytes, int size) {
+    const size_t n = static_cast<size_t>(size), stride = n * 4;
+    std::vector<std::uint8_t> packed;
+    for (size_t at = offset + 8; at + 8 <= offset + bytes;) {
+        const size_t length = be32(file, at);
+        const std::string type(file.begin() + static_cast<long>(at + 4), file.begin() + static_cast<long>(at + 8));
+        if (type == "IHDR") {
+            EXPECT_EQ(be32(file, at + 8), n);
+            EXPECT_EQ(be32(file, at + 12), n);
+            EXPECT_EQ(file.at(at + 16), 8) << "8 bits a channel";
+            EXPECT_EQ(file.at(at + 17), 6) << "RGBA: 32 bits a pixel with alpha";
+            EXPECT_EQ(file.at(at + 20), 0) << "not interlaced";
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), file.begin() + static_cast<long>(at + 8),
+                          file.begin() + static_cast<long>(at + 8 + length));
+        }
+        at += 12 + length;
+    }
+    std::vector<std::uint8_t> raw((stride + 1) * n);
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    EXPECT_EQ(rawSize, raw.size());
+
+    IconImage img{size, std::vector<std::uint8_t>(n * n * 4), std::vector<bool>(n * n)};
+    std::vector<std::uint8_t> previous(stride, 0), row(stride);
+    for (size_t y = 0; y < n; ++y) {
+        const std::uint8_t filter = raw[y * (stride + 1)];
+        const std::uint8_t* line = &raw[y * (stride + 1) + 1];
+        for (size_t i = 0; i < stride; ++i) {
+            const int a = i >= 4 ? row[i - 4] : 0, b = previous[i], c = i >= 4 ? previous[i - 4] : 0;
+            int predicted = 0;
+            switch (filter) {
+                case 1: predicted = a; break;
+                case 2: predicted = b; break;
+                case 3: predicted = (a + b) / 2; break;
+                case 4: {
+                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                    predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    break;
+                }
+                default: break;
+            }
+            row[i] = static_cast<std::uint8_t>(line[i] + predicted);
+        }
+        for (size_t x = 0; x < n; ++x) {
+            const std::uint8_t* p = &row[x * 4];
+            std::uint8_t* out = &img.bgra[(y * n + x) * 4];
+            out[0] = p[2], out[1] = p[1], out[2] = p[0], out[3] = p[3];
+            img.masked[y * n + x] = p[3] == 0;  // PNG entries carry no mask; alpha says it all
+        }
+        previous = row;
+    }
+    return img;
+}
+
+// Parses the directory and every entry, a 32-bit DIB or a PNG, checking the headers as it goes.
 std::vector<IconImage> parseIcon(const std::vector<std::uint8_t>& file) {
     std::vector<IconImage> images;
     EXPECT_EQ(le16(file, 0), 0u);
@@ -472,6 +533,10 @@ std::vector<IconImage> parseIcon(const std::vector<std::uint8_t>& file) {
         EXPECT_EQ(le16(file, entry + 6), 32u) << "bits per pixel";
         const size_t bytes = le32(file, entry + 8), offset = le32(file, entry + 12);
         EXPECT_LE(offset + bytes, file.size());
+        if (bytes >= 8 && file.at(offset) == 0x89 && file.at(offset + 1) == 'P') {
+            images.push_back(decodePngEntry(file, offset, bytes, size));
+            continue;
+        }
 
         const size_t n = static_cast<size_t>(size);
         const size_t maskStride = (n + 31) / 32 * 4;

@@ -408,6 +408,11 @@ void writeIco(const std::string& path, const std::vector<RgbaImage>& images) {
     std::vector<std::vector<std::uint8_t>> dibs;
     for (const RgbaImage& img : images) {
         if (img.width != img.height || img.width > 256) fail("icon images must be square, at most 256", path);
+        if (img.width >= 64) {
+            // The large images as PNG: the same 32-bit RGBA, a fraction of the size in the program.
+            dibs.push_back(encodePng(img));
+            continue;
+        }
         const int n = img.width;
         const int maskStride = ((n + 31) / 32) * 4;
         std::vector<std::uint8_t> dib;
@@ -457,7 +462,7 @@ void writeIco(const std::string& path, const std::vector<RgbaImage>& images) {
 
 // ---- PNG -----------------------------------------------------------------
 
-void writePng(const std::string& path, const RgbaImage& image) {
+std::vector<std::uint8_t> encodePng(const RgbaImage& image) {
     const size_t stride = static_cast<size_t>(image.width) * 4;
     std::vector<std::uint8_t> raw;
     raw.reserve((stride + 1) * image.height);
@@ -481,7 +486,7 @@ void writePng(const std::string& path, const RgbaImage& image) {
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        fail("zlib failed for", path);
+        fail("zlib failed for", "a PNG image");
     packed.resize(packedSize);
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -499,7 +504,9 @@ void writePng(const std::string& path, const RgbaImage& image) {
     chunk("IHDR", header);
     chunk("IDAT", packed);
     chunk("IEND", {});
-    writeBytes(path, out);
+    return out;
 }
+
+void writePng(const std::string& path, const RgbaImage& image) { writeBytes(path, encodePng(image)); }
 
 }  // namespace assets

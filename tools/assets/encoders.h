@@ -1,6 +1,7 @@
 // File formats the program ships its pictures in, plus PNG for previews.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ void writeGifAnimation(const std::string& path, const std::vector<GifFrame>& fra
 // transparent pixels letting the previous state (or `backdrop`) show through.
 std::vector<RgbaImage> readGifFramesOver(const std::string& path, Color backdrop);
 
-// Each image becomes one 32-bit BGRA entry with its AND mask.
+// Each image becomes one 32-bit entry: PNG (RGBA) from 64 pixels up, below that BGRA with its AND
+// mask, the form small sizes are read in everywhere.
 void writeIco(const std::string& path, const std::vector<RgbaImage>& images);
 
+std::vector<std::uint8_t> encodePng(const RgbaImage& image);
 void writePng(const std::string& path, const RgbaImage& image);
 
 }  // namespace assets
