@@ -13,9 +13,7 @@ void runEventLoop(LoopForm form) {
             continue;
         }
         if (modal && next == NextMessage::quit) return;
-        if (const auto exitCode = port().takeAndDispatchMessage()) {
-            s.quitExitCode = *exitCode;
-            return;
-        }
+        // The quit request's value is always 0 here; the entry routine's result ends the process.
+        if (port().takeAndDispatchMessage()) return;
     }
 }

@@ -50,7 +50,6 @@ struct RuntimeState {
     Routine exitCleanup = nullptr;
     bool activationEventRunning = false;
     bool writingContent = false;  // a content write is under way; its own change report is ignored
-    std::int32_t quitExitCode = 0;
 
     const WindowDefinition* definition(WindowId window) const;
     LoadedWindow* find(WindowId window);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drill/drill_state.h"
+#include "tests/support/drill_reset.h"
 #include "drill/windows.h"
 #include "runtime/windows/window_services.h"
 #include "tests/support/recording_windows.h"
@@ -18,10 +19,7 @@ class DrillTest : public testing::Test {
 protected:
     void SetUp() override {
         SeedAimingClock::install();
-        drill::problemText = Text();
-        drill::currentOperator = Text();
-        drill::correctAnswer = drill::rightCount = drill::wrongCount = 0;
-        drill::lowerBound = drill::upperBound = drill::firstOperand = drill::secondOperand = 0;
+        resetDrillState();
         windows().reset();
         loadWindow(MainWindow::id);
         windows().takeLog();

@@ -10,20 +10,9 @@
 #include <vector>
 
 #include "drill/windows.h"
+#include "tests/support/program_definitions.h"
 
 namespace {
-
-const WindowDefinition& definition(WindowId id) {
-    const auto all = programWindowDefinitions();
-    const auto found = std::find_if(all.begin(), all.end(), [id](const WindowDefinition& d) { return d.id == id; });
-    if (found == all.end()) throw std::runtime_error("no window " + std::to_string(id));
-    return *found;
-}
-
-const ControlDefinition& control(ElementRef ref) {
-    const auto& controls = definition(ref.window).controls;
-    return *std::find_if(controls.begin(), controls.end(), [ref](const ControlDefinition& c) { return c.id == ref.element; });
-}
 
 // ---- placement -------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "tests/support/headless_program.h"
 
 #include "drill/drill_state.h"
+#include "tests/support/drill_reset.h"
 #include "drill/entry.h"
 #include "runtime/events/shutdown.h"
 #include "runtime/windows/runtime_state.h"
@@ -8,10 +9,7 @@
 void resetProgram(ScreenSize screen) {
     runtimeState() = RuntimeState{};
     headlessPort().reset(screen);
-    drill::problemText = Text();
-    drill::currentOperator = Text();
-    drill::correctAnswer = drill::rightCount = drill::wrongCount = 0;
-    drill::lowerBound = drill::upperBound = drill::firstOperand = drill::secondOperand = 0;
+    resetDrillState();
 }
 
 std::int32_t runProgram() {

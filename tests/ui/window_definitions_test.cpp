@@ -14,23 +14,10 @@
 #include "drill/judging.h"
 #include "drill/problem_generator.h"
 #include "drill/windows.h"
+#include "tests/support/program_definitions.h"
 #include "runtime/windows/definitions.h"
 
 namespace {
-
-const WindowDefinition& definition(WindowId id) {
-    const auto all = programWindowDefinitions();
-    const auto found = std::find_if(all.begin(), all.end(), [id](const WindowDefinition& d) { return d.id == id; });
-    if (found == all.end()) throw std::runtime_error("no window " + std::to_string(id));
-    return *found;
-}
-
-const ControlDefinition& control(ElementRef ref) {
-    const auto& controls = definition(ref.window).controls;
-    const auto found = std::find_if(controls.begin(), controls.end(), [ref](const ControlDefinition& c) { return c.id == ref.element; });
-    if (found == controls.end()) throw std::runtime_error("no control " + std::to_string(ref.element));
-    return *found;
-}
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 

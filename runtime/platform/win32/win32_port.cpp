@@ -412,12 +412,16 @@ Win32Port& thePort() {
     return port;
 }
 
+// Both window procedures find their state through the window's user data, set from the creation
+// parameters before any other message arrives.
+LRESULT keepCreationState(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    return DefWindowProcW(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
 LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    if (message == WM_NCCREATE) return keepCreationState(hwnd, wParam, lParam);
     WindowState* state = windowState(hwnd);
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
     PortEvents* sink = thePort().sink();
@@ -588,11 +592,7 @@ void paintPicture(HWND hwnd, const ControlState& state) {
 
 // Labels and picture boxes draw themselves; their state comes with the creation parameters.
 LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    if (message == WM_NCCREATE) return keepCreationState(hwnd, wParam, lParam);
     ControlState* state = controlState(hwnd);
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
