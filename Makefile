@@ -13,10 +13,13 @@ build: setup
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; \
 	done
 
-# The fuzz smoke run comes first, so the test runners' summaries close the output.
+# The fuzz smoke run comes first, so the test runners' summaries close the output. One wine prefix
+# is made per run; every Windows program start gets a copy of it (tests/wine_env.sh).
 test: build
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@bash -c 'source tests/wine_env.sh && wine_template --fresh'
 	ctest --preset win64
+	ctest --preset win32
 	ctest --preset native-asan -j$$(nproc)
 
 bench: setup
@@ -39,7 +42,7 @@ run: setup
 	@bash tools/run_program.sh
 
 clean:
-	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run
+	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run build/wine-template build/wine-template.lock build/dist dist
 
 # --- fuzz: random user sessions against the whole program under libFuzzer ---------------------
 # clang compiles literals only to UTF-8, so it builds a copy of the sources (build/fuzz-src) in

@@ -22,6 +22,16 @@ packages=(
 apt_updated=0
 apt_update() { [ "$apt_updated" = 1 ] || { as_root apt-get update -qq; apt_updated=1; }; }
 
+fail() { echo "setup: $*" >&2; exit 1; }
+
+# The shipped program is 32-bit: wine32 runs it, and this kernel, which cannot execute 32-bit code,
+# hands wine's i386 loader to qemu through binfmt_misc.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture"
+  as_root dpkg --add-architecture i386 || fail "dpkg --add-architecture i386 failed"
+fi
+packages+=(qemu-user-static wine32:i386)
+
 missing=()
 while read -r name status; do
   [ "$status" = "installed" ] || missing+=("$name")
@@ -32,6 +42,32 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   apt_update
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# i386 ELF programs go to qemu. Only our own entry is ever written; others are left as they are.
+binfmt=/proc/sys/fs/binfmt_misc
+i386_magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+i386_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+i386_registered() {  # an enabled entry, of any name, for i386 ELF programs
+  local entry
+  for entry in "$binfmt"/*; do
+    case "${entry##*/}" in register | status) continue ;; esac
+    [ -f "$entry" ] && grep -qx enabled "$entry" &&
+      grep -qx 'magic 7f454c4601010100000000000000000002000300' "$entry" && return 0
+  done
+  return 1
+}
+if [ ! -f "$binfmt/register" ]; then
+  grep -qw binfmt_misc /proc/filesystems || fail "this kernel has no binfmt_misc: 32-bit programs cannot run here"
+  echo "setup: mounting binfmt_misc on $binfmt"
+  as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || fail "cannot mount binfmt_misc on $binfmt (mount -t binfmt_misc binfmt_misc $binfmt failed; root is needed)"
+fi
+if ! i386_registered; then
+  [ ! -e "$binfmt/qemu-i386" ] || fail "$binfmt/qemu-i386 exists but is disabled or not for i386 ELF; left alone"
+  echo "setup: registering qemu-i386-static for i386 programs"
+  printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386-static:F' "$i386_magic" "$i386_mask" |
+    as_root tee "$binfmt/register" >/dev/null 2>&1 || fail "cannot write $binfmt/register (root is needed)"
+  i386_registered || fail "the i386 entry did not appear in $binfmt after registering it"
 fi
 
 # Chinese glyphs under wine need the zh_CN.UTF-8 locale.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs a Windows test program under wine64, in a wine prefix of the build's own.
+# Runs a Windows test program under wine (64- or 32-bit), in a copy of the run's template prefix
+# that goes when the program ends. Its exit status is the program's.
 set -eu
-build_dir=$(cd "$(dirname "$1")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done && pwd)
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$0")/wine_env.sh"
+prefix=$(mktemp -d /tmp/quenvo-wine-run.XXXXXX)
+trap 'WINEPREFIX=$prefix "$wineserver_bin" -k 2>/dev/null; rm -rf "$prefix"' EXIT
+wine_copy_template "$prefix"
 unset DISPLAY
-exec /usr/lib/wine/wine64 "$@"
+status=0
+WINEPREFIX=$prefix "$wine_bin" "$@" || status=$?
+exit "$status"

@@ -4,22 +4,20 @@
 # on exit, also on failure.
 #
 # Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
-# folder under /tmp), E2E_KEEP=1 (keep the prefix and output).
+# folder under /tmp), E2E_KEEP=1 (keep the prefix and output), E2E_WAIT_FACTOR (every wait is
+# this many times as long: a 32-bit program runs emulated here; default 1).
 
 set -euo pipefail
 
-wine_bin=/usr/lib/wine/wine64
-wineserver_bin=/usr/lib/wine/wineserver
+source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
 screen_size=1024x768
+e2e_wait_factor=${E2E_WAIT_FACTOR:-1}
 
 e2e_work=$(mktemp -d /tmp/quenvo-e2e.XXXXXX)
 export E2E_OUT=${E2E_OUT:-$e2e_work/out}
 mkdir -p "$E2E_OUT"
 export WINEPREFIX=$e2e_work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-unset WINEARCH
 
 e2e_xvfb_pid=
 e2e_program_pid=
@@ -72,20 +70,20 @@ e2e_start_display() {
   e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1
 }
 
-# A fresh prefix with the virtual desktop switched on: activation and focus then behave as on
-# Windows without an X window manager, and hiding a captioned window costs no 2 s wait.
+# A prefix of the run's own, copied from the template, whose virtual desktop makes activation and
+# focus behave as on Windows without an X window manager (and hiding a captioned window costs no
+# 2 s wait).
 e2e_make_prefix() {
   local start=$SECONDS
-  DISPLAY= "$wine_bin" wineboot -i >"$e2e_work/wineboot.log" 2>&1
-  "$wine_bin" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  "$wine_bin" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen_size" /f >/dev/null 2>&1
-  "$wineserver_bin" -w
-  # Wine draws the caption buttons with Marlett, which fonts-wine ships outside the prefix.
-  [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine_copy_template "$WINEPREFIX"
   # From here one server serves the whole run, so each wine start is quick.
   "$wineserver_bin" -p
   e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"
 }
+
+# Seconds or milliseconds of waiting, scaled by the run's factor.
+e2e_scaled() { echo $(($1 * e2e_wait_factor)); }
+e2e_sleep() { sleep "$(awk -v s="$1" -v f="$e2e_wait_factor" 'BEGIN {print s * f}')"; }
 
 e2e_setup() {
   [ -n "${E2E_DRIVER:-}" ] || { e2e_log "e2e: E2E_DRIVER not set"; return 1; }
@@ -107,7 +105,8 @@ e2e_start_program() {
 # Waits for the program to end; its exit status goes to e2e_exit_status ("timeout" if it runs on).
 # Not for a command substitution: only this shell can wait for its child.
 e2e_wait_program() {
-  local timeout=${1:-20} i
+  local timeout i
+  timeout=$(e2e_scaled "${1:-20}")
   for i in $(seq $((timeout * 20))); do
     kill -0 "$e2e_program_pid" 2>/dev/null || break
     sleep 0.05

@@ -19,10 +19,10 @@ q_control() { e2e_control_line "rect=$1 " <<<"$q_state"; }
 q_text() { e2e_field "$(q_control "$1")" text; }
 q_window() { e2e_window_line "size=$1" <<<"$q_state"; }
 
-# Polls until the shell condition holds on a fresh state (about 10 s at most).
+# Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
 q_until() {
   local i
-  for i in $(seq 60); do
+  for i in $(seq "$(e2e_scaled 60)"); do
     q_read
     if eval "$1"; then return 0; fi
     sleep 0.15
@@ -71,13 +71,25 @@ q_answer() {
 
 q_counters() { echo "$(q_text $q_right)/$(q_text $q_wrong)"; }
 
+# The number of different pictures among four shots of a window, a third of a second apart.
+q_distinct_shots() {
+  local hwnd=$1 n
+  for n in 1 2 3 4; do
+    driver shot "Z:$E2E_OUT/anim-$n.png" "$hwnd" >/dev/null
+    e2e_sleep 0.33
+  done
+  md5sum "$E2E_OUT"/anim-?.png | awk '{print $1}' | sort -u | wc -l
+}
+
+# With E2E_SUBSET=1 (the emulated 32-bit run) the twenty subtractions are left out and the about
+# window opens once.
 suite_program() {
-  local program=$1 fault_program=${2:-}
+  local program=$1 fault_program=${2:-} subset=${E2E_SUBSET:-0}
   local verdict about box client expected
 
   # --- Start: title, size, centred, the focus in 编辑框1, the range boxes.
   e2e_start_program "$program"
-  driver wait "$q_main_title" 20000 >/dev/null
+  driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
   q_until 'grep -q "focused=1" <<<"$q_state"'
   e2e_expect "main outer size" "$(e2e_field "$q_main" size)" 358x262
   e2e_expect "main centred" "$(e2e_field "$q_main" rect)" 333,253,691,515
@@ -108,11 +120,12 @@ suite_program() {
   e2e_expect "MainWindow disabled" "$(e2e_field "$q_main" enabled)" 0
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
+  e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
   # A click on MainWindow does nothing.
   local before
   before=$(q_text $q_problem)
   q_click "$q_main" "$q_minus"
-  sleep 0.3
+  e2e_sleep 0.3
   q_read
   e2e_expect "click on the disabled MainWindow" "$(q_text $q_problem)" "$before"
   e2e_expect "CorrectWindow stays active" "$(e2e_field "$(q_window 176x174)" active)" 1
@@ -154,21 +167,22 @@ suite_program() {
   q_retype "$q_low" 0
   q_retype "$q_high" 30
   local i negative=0
-  for i in $(seq 20); do
+  [ "$subset" = 1 ] || for i in $(seq 20); do
     q_pose "$q_minus"
     [ "$q_a" -ge "$q_b" ] || negative=$((negative + 1))
   done
   e2e_expect "negative differences in 20 problems" "$negative" 0
 
   # --- The menu opens AboutWindow; its close box closes it; it opens again; Alt+F4 closes it too.
-  local round
-  for round in 1 2 3; do
+  local round rounds=(1 2 3)
+  [ "$subset" = 1 ] && rounds=(1)
+  for round in "${rounds[@]}"; do
     q_read
     client=$(e2e_field "$q_main" client)
     local cx=${client%%,*} rest=${client#*,}
     local cy=${rest%%,*}
     e2e_click_at $((cx + 25)) $((cy - 10))
-    driver wait "class=#32768" 5000 >/dev/null  # the drop-down menu is open
+    driver wait "class=#32768" "$(e2e_scaled 5000)" >/dev/null  # the drop-down menu is open
     e2e_click_at $((cx + 35)) $((cy + 10))
     q_until '[ -n "$(q_window 280x166)" ] && grep -q "focused=1" <<<"$q_state"'
     about=$(q_window 280x166)
@@ -203,10 +217,10 @@ suite_program() {
   if [ -n "$fault_program" ]; then
     # Its first operation meets the fault: the drill's first text cannot be had.
     e2e_start_program "$fault_program"
-    driver wait "$q_main_title" 20000 >/dev/null
+    driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
     q_until 'grep -q "focused=1" <<<"$q_state"'
     q_click "$q_main" "$q_plus"
-    q_state=$(driver wait 'class=#32770' 20000)
+    q_state=$(driver wait 'class=#32770' "$(e2e_scaled 20000)")
     box=$(e2e_window_line 'class=#32770' <<<"$q_state")
     e2e_expect "error box caption" "$(e2e_field "$box" title)" 错误
     grep -q 'text="运行时出错!\\r\\n\\r\\n错误信息：分配 [0-9]* 字节内存失败!' <<<"$q_state" &&
