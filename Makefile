@@ -37,9 +37,12 @@ assets: setup
 	build/native/tools/assets/asset_generator ui/assets --previews docs/assets
 	@git diff --quiet -- ui/assets && echo "assets: ui/assets unchanged" || echo "assets: ui/assets changed"
 
+# ARCH=win32 starts the shipped 32-bit program (emulated on this kind of machine) instead.
+ARCH ?= win64
 run: setup
-	@cmake --preset win64 >/dev/null && cmake --build --preset win64 -j$$(nproc) --target quenvo
-	@bash tools/run_program.sh
+	@case "$(ARCH)" in win64|win32) ;; *) echo "make run: ARCH is win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
+	@cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo
+	@ARCH=$(ARCH) bash tools/run_program.sh
 
 clean:
 	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run build/wine-template build/wine-template.lock build/dist dist

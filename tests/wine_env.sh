@@ -24,18 +24,20 @@ unset WINEARCH
 # qemu reads this for 32-bit processes only; 64-bit wine ignores it.
 export QEMU_RESERVED_VA=0x81000000
 
-# Makes a prefix in DIR: wine's start, the virtual desktop for the end-to-end tests (activation
-# and focus then behave as on Windows without an X window manager), and Marlett, with which wine
-# draws the caption buttons and which fonts-wine keeps outside the prefix.
+# Makes a prefix in DIR: wine's start, with DESKTOP (WxH) the virtual desktop the end-to-end tests
+# use (activation and focus then behave as on Windows without an X window manager), and Marlett,
+# with which wine draws the caption buttons and which fonts-wine keeps outside the prefix.
 wine_make_prefix() {
-  local dir=$1 size=${2:-1024x768}
+  local dir=$1 desktop=${2:-}
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
   (
     export WINEPREFIX=$dir
     DISPLAY= "$wine_bin" wineboot -i >/dev/null 2>&1
-    "$wine_bin" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    "$wine_bin" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f >/dev/null 2>&1
+    if [ -n "$desktop" ]; then
+      "$wine_bin" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      "$wine_bin" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+    fi
     "$wineserver_bin" -w
   )
   [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$dir/drive_c/windows/Fonts/"
@@ -49,7 +51,7 @@ wine_template() {
   (
     flock 9
     if [ "${1:-}" = --fresh ] || [ ! -f "$wine_template_dir/.complete" ]; then
-      wine_make_prefix "$wine_template_dir"
+      wine_make_prefix "$wine_template_dir" 1024x768
     fi
   ) 9>"$wine_template_dir.lock"
 }

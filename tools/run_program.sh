@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Starts the win64 program under wine64 on the user's display, in a wine prefix kept under build/.
+# Starts the program under wine on the user's display, in a wine prefix kept under build/.
+# ARCH=win64 (the default) or ARCH=win32: the shipped 32-bit program, which on a 64-bit Linux
+# without 32-bit support runs through qemu-user: its first start takes a few seconds more.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-program=$top/build/win64/app/quenvo.exe
+source "$(dirname "$0")/../tests/wine_env.sh"
+arch=${ARCH:-win64}
+case "$arch" in
+  win64 | win32) ;;
+  *) echo "make run: ARCH is win64 or win32, not '$arch'" >&2; exit 2 ;;
+esac
+program=$wine_top/build/$arch/app/quenvo.exe
 if [ -z "${DISPLAY:-}" ]; then
   echo "make run: there is no display (DISPLAY is not set), so quenvo cannot open its windows." >&2
   echo "Run it from a desktop session, or start one first, e.g.: Xvfb :5 & DISPLAY=:5 make run" >&2
   exit 1
 fi
-export WINEPREFIX=$top/build/wine-run
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$wine_top/build/wine-run
 # Chinese glyphs need a Chinese locale in wine.
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-if [ ! -d "$WINEPREFIX" ]; then
+if [ ! -f "$WINEPREFIX/.complete" ]; then
   echo "make run: preparing a wine prefix in build/wine-run (once)" >&2
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-  # Wine draws the caption buttons with Marlett, which fonts-wine keeps outside the prefix.
-  [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine_make_prefix "$WINEPREFIX"
 fi
-exec /usr/lib/wine/wine64 "$program"
+exec "$wine_bin" "$program"
