@@ -1,5 +1,5 @@
 # quenvo: set up, build, test, benchmark. Every target runs the idempotent set-up first.
-.PHONY: all setup build test bench run assets clean
+.PHONY: all setup build test bench run assets clean dist dist-check
 
 BUILD_PRESETS := native-asan win64 win32
 
@@ -17,6 +17,7 @@ build: setup
 # is made per run; every Windows program start gets a copy of it (tests/wine_env.sh).
 test: build
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@bash tests/dist/check_reproducible.sh
 	@bash -c 'source tests/wine_env.sh && wine_template --fresh'
 	ctest --preset win64
 	ctest --preset win32
@@ -43,6 +44,14 @@ run: setup
 	@case "$(ARCH)" in win64|win32) ;; *) echo "make run: ARCH is win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
 	@cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo
 	@ARCH=$(ARCH) bash tools/run_program.sh
+
+# The release: dist/quenvo-<version>-win32.zip and -win64.zip, and dist/SHA256SUMS.
+dist: setup
+	@bash tools/dist.sh
+
+# Builds the release twice, in two folders of different names, and compares the bytes.
+dist-check: setup
+	@bash tests/dist/check_reproducible.sh
 
 clean:
 	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run build/wine-template build/wine-template.lock build/dist dist
