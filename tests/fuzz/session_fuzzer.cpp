@@ -83,7 +83,8 @@ void checkInvariants() {
     const HeadlessPort& port = headlessPort();
     const RuntimeState& s = runtimeState();
     if (!port.messageBoxes().empty())
-        finding("an error box: " + port.messageBoxes().front().caption + " / " + port.messageBoxes().front().text);
+        finding("an error box: " + std::string(port.messageBoxes().front().caption()) + " / " +
+                std::string(port.messageBoxes().front().text()));
 
     // Each judge press counts exactly once, and each shows exactly one verdict.
     const int verdicts = verdictsShown();
