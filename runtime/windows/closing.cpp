@@ -1,5 +1,6 @@
 // Closing windows: destroyWindow's posted request, carrying it out, close requests from the user,
 // and what happens when the platform destroys a window.
+#include <algorithm>
 #include <utility>
 
 #include "runtime/events/event_request.h"
@@ -28,11 +29,30 @@ void destroyWindow(ElementRef target, std::optional<bool> immediately) {
 
 namespace {
 
-// The windows a modal window disabled are enabled again, in recorded order, each as it was.
+// The record of a window that a modal window loaded after this one disabled again, if any.
+std::pair<NativeHandle, bool>* laterRecord(const LoadedWindow& window, NativeHandle handle) {
+    auto& loaded = runtimeState().loaded;
+    auto later = std::find_if(loaded.begin(), loaded.end(), [&](const LoadedWindow& w) { return &w == &window; });
+    if (later == loaded.end()) return nullptr;
+    for (++later; later != loaded.end(); ++later) {
+        if (!later->holdsModalState) continue;
+        for (auto& record : later->disabledWindows)
+            if (record.first == handle) return &record;
+    }
+    return nullptr;
+}
+
+// The windows a modal window disabled are enabled again, in recorded order, each as it was. An
+// outer modal window that goes before an inner one leaves them disabled and hands what it recorded
+// to the inner one, which puts it back when it goes in turn.
 void releaseModalState(LoadedWindow& window) {
     if (!window.holdsModalState) return;
-    for (auto [handle, wasEnabled] : window.disabledWindows)
-        if (port().windowExists(handle)) port().enableWindow(handle, wasEnabled);
+    for (auto [handle, wasEnabled] : window.disabledWindows) {
+        if (auto* record = laterRecord(window, handle))
+            record->second = wasEnabled;
+        else if (port().windowExists(handle))
+            port().enableWindow(handle, wasEnabled);
+    }
     window.disabledWindows.clear();
     window.holdsModalState = false;
 }
