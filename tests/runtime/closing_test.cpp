@@ -1,5 +1,6 @@
 // Loading and closing: repeated and stale destroy requests, loading a loaded window, reloading
 // afresh, owners, and the loop's end.
+#include <functional>
 #include <variant>
 
 #include "runtime/events/life_cycle.h"
@@ -17,6 +18,22 @@ protected:
     void SetUp() override { reset(); }
     static int count(const Steps& log, const std::string& step) {
         return static_cast<int>(std::count(log.begin(), log.end(), step));
+    }
+    // Home waits for Dialog and Dialog for Tool, whose button runs the script; the user clicks
+    // through to it.
+    static void nestedWaits(std::function<void()> toolScript) {
+        onClick(Home, button, [] {
+            loadWindow(Dialog, std::nullopt, true);
+            user().note("Home's wait returned");
+        });
+        onClick(Dialog, button, [] {
+            loadWindow(Tool, std::nullopt, true);
+            user().note("Dialog's wait returned");
+        });
+        onClick(Tool, button, std::move(toolScript));
+        user().click({Home, button});
+        user().click({Dialog, button});
+        user().click({Tool, button});
     }
 };
 
@@ -160,24 +177,13 @@ TEST_F(Closing, TheMessageLoopReturnsAtOnceWhenNoWindowIsLeft) {
 }
 
 TEST_F(Closing, AQuitRequestDuringANestedWaitIsLeftForTheMainLoop) {
-    // Home waits for Dialog, Dialog for Tool; Tool's routine closes everything, so the last close
-    // posts the quit request while the waits are still unwinding.
-    onClick(Home, button, [] {
-        loadWindow(Dialog, std::nullopt, true);
-        user().note("Home's wait returned");
-    });
-    onClick(Dialog, button, [] {
-        loadWindow(Tool, std::nullopt, true);
-        user().note("Dialog's wait returned");
-    });
-    onClick(Tool, button, [] {
+    // Tool's routine closes everything, so the last close posts the quit request while the waits
+    // are still unwinding.
+    nestedWaits([] {
         destroyWindow({Home}, true);
         destroyWindow({Dialog}, true);
         destroyWindow({Tool});
     });
-    user().click({Home, button});
-    user().click({Dialog, button});
-    user().click({Tool, button});
     EXPECT_EQ(run(), 0);
     const Steps log = takeLog();
     const auto at = [&log](const std::string& step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
@@ -233,22 +239,11 @@ TEST_F(Closing, AModalWindowGoneWithItsOwnerEnablesWhatItDisabled) {
 }
 
 TEST_F(Closing, AnOuterModalWindowDestroyedDuringAnInnerWaitEndsItsWaitToo) {
-    onClick(Home, button, [] {
-        loadWindow(Dialog, std::nullopt, true);
-        user().note("Home's wait returned");
-    });
-    onClick(Dialog, button, [] {
-        loadWindow(Tool, std::nullopt, true);
-        user().note("Dialog's wait returned");
-    });
-    onClick(Tool, button, [] {
+    nestedWaits([] {
         destroyWindow({Dialog}, true);
         user().note("Dialog destroyed");
         destroyWindow({Tool});
     });
-    user().click({Home, button});
-    user().click({Dialog, button});
-    user().click({Tool, button});
     user().then([] {
         const Steps log = takeLog();
         const auto at = [&log](const std::string& step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
