@@ -53,6 +53,7 @@ struct WindowView {
 
 class HeadlessPort final : public Port {
 public:
+    HeadlessPort() { boxes_.reserve(4); }  // room for the boxes of a run, made before any runs out
     void reset(ScreenSize screen = {1024, 768});
     void setStepBudget(int steps) { stepBudget_ = steps; }
 
@@ -120,8 +121,6 @@ public:
     std::optional<std::int32_t> takeAndDispatchMessage() override;
     void showErrorBox(std::string_view caption, std::string_view text) override;
     [[noreturn]] void exitProcess(std::int32_t exitCode) override;
-
-    HeadlessPort() { boxes_.reserve(4); }
 
 private:
     struct Node {
