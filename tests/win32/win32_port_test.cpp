@@ -1,13 +1,15 @@
 // The Win32 port under wine: the bridge between the runtime's GBK byte positions and an edit
-// control's UTF-16 positions, a window whose creation fails half-way, and the hidden owner, which
-// no close request may take away.
+// control's UTF-16 positions, a window whose creation fails half-way, the hidden owner, which no
+// close request may take away, auto-repeated keys and the focus changes of controls.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/events/life_cycle.h"
+#include "runtime/platform/port.h"
 #include "runtime/platform/win32/text_codec.h"
 #include "runtime/windows/definitions.h"
 #include "runtime/windows/runtime_state.h"
@@ -45,12 +47,28 @@ TEST(GbkPositions, TranslateToUtf16AndBack) {
     }
 }
 
+constexpr ElementRef box{testWindow, 2}, button{testWindow, 3};
+
+std::vector<std::string> focusLog;
+template <const char* entry>
+void noteFocus() {
+    focusLog.push_back(entry);
+}
+constexpr char boxGot[] = "编辑框1 gotFocus", boxLost[] = "编辑框1 lostFocus";
+constexpr char buttonGot[] = "按钮1 gotFocus", buttonLost[] = "按钮1 lostFocus";
+
 std::vector<WindowDefinition>& definitions() {
     static std::vector<WindowDefinition> windows = [] {
         WindowDefinition window{testWindow, 1, "TestWindow", WindowSettings{}, {}, {}, {}};
         window.settings.width = 200;
         window.settings.height = 120;
-        window.controls.push_back({2, "编辑框1", 8, 8, 100, 24, EditBoxSettings{}, {}});
+        window.settings.escCloses = true;
+        ButtonSettings ok;
+        ok.caption = "OK";
+        window.controls.push_back({box.element, "编辑框1", 8, 8, 100, 24, EditBoxSettings{},
+                                   {{Event::gotFocus, noteFocus<boxGot>}, {Event::lostFocus, noteFocus<boxLost>}}});
+        window.controls.push_back({button.element, "按钮1", 8, 40, 100, 24, ok,
+                                   {{Event::gotFocus, noteFocus<buttonGot>}, {Event::lostFocus, noteFocus<buttonLost>}}});
         return std::vector<WindowDefinition>{window};
     }();
     return windows;
@@ -95,6 +113,33 @@ TEST_F(Win32Port, AWindowWhoseCreationFailsHalfWayIsNotLoaded) {
 void pumpMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// Through the port, as the event loop takes them: key presses go to the runtime first.
+void deliverMessages() {
+    while (platformPort().peekMessage() == NextMessage::other) platformPort().takeAndDispatchMessage();
+}
+
+TEST_F(Win32Port, AnAutoRepeatedEscClosesNothing) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    // Bit 30 of the key data: the key was down before this press.
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 30));
+    deliverMessages();
+    EXPECT_TRUE(runtimeState().find(testWindow)) << "a repeat closes nothing";
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    deliverMessages();
+    EXPECT_FALSE(runtimeState().find(testWindow)) << "a new press closes the window";
+}
+
+TEST_F(Win32Port, ControlsReportTheirFocusChanges) {
+    focusLog.clear();
+    ASSERT_TRUE(loadWindow(testWindow));  // showing it gives the focus to its first tab stop
+    pumpMessages();
+    setFocus(button);
+    pumpMessages();
+    EXPECT_EQ(focusLog, (std::vector<std::string>{boxGot, boxLost, buttonGot}));
+    destroyWindow({testWindow}, true);
 }
 
 TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
