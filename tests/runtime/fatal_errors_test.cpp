@@ -61,9 +61,21 @@ TEST_F(FatalErrors, DefinitionsThatCannotBeUsed) {
 }
 
 TEST_F(FatalErrors, AStartupWindowThatCannotBeLoaded) {
-    definitions().erase(definitions().begin());  // no Home
-    user().answerMessageBox();
-    expectFatalEnd(run(), "载入启动窗口失败");
+    const struct {
+        const char* name;
+        void (*spoil)();
+    } table[] = {
+        {"no definition", [] { definitions().erase(definitions().begin()); }},
+        {"the platform refuses to make it", [] { user().refuseWindowCreation(); }},
+    };
+    for (const auto& row : table) {
+        reset();
+        row.spoil();
+        user().answerMessageBox();
+        const std::int32_t exitCode = run();
+        SCOPED_TRACE(row.name);
+        expectFatalEnd(exitCode, "载入启动窗口失败");
+    }
 }
 
 TEST_F(FatalErrors, EventsNamingWhatTheDefinitionsLack) {

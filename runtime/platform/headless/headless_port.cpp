@@ -71,6 +71,7 @@ NativeHandle HeadlessPort::createHiddenOwner() {
 }
 
 NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
+    if (refuseWindows_) return 0;
     Node n;
     n.window = creation.definition;
     n.owner = creation.owner;

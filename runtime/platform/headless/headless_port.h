@@ -56,6 +56,7 @@ public:
     HeadlessPort() { boxes_.reserve(4); }  // room for the boxes of a run, made before any runs out
     void reset(ScreenSize screen = {1024, 768});
     void setStepBudget(int steps) { stepBudget_ = steps; }
+    void refuseWindowCreation() { refuseWindows_ = true; }  // as when the system has no room left
 
     // Acting as a user. Each queues one action, taken by the program's event loop in order.
     void click(ElementRef control);                // a mouse click on a control
@@ -164,6 +165,7 @@ private:
     NativeHandle active_ = 0, focus_ = 0;
     NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
     int beeps_ = 0;
+    bool refuseWindows_ = false;
     std::deque<Posted> posted_;
     std::deque<std::function<void()>> input_;  // the user's actions
     std::optional<std::int32_t> quit_;
