@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
 #include "runtime/windows/definitions.h"
 
