@@ -9,24 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-ControlDefinition editBox(ElementRef ref, const char* name, std::int32_t left, std::int32_t top,
-                          std::int32_t width, std::int32_t height, EditBoxSettings settings) {
-    return {.id = ref.element, .name = name, .left = left, .top = top, .width = width, .height = height,
-            .settings = settings, .events = {}, .visible = true, .enabled = true, .tabStop = true,
-            .tabOrder = 0};
-}
-
-ControlDefinition button(ElementRef ref, const char* name, std::int32_t left, std::int32_t top,
-                         std::int32_t width, std::int32_t height, const char* caption, Routine onClick) {
-    return {.id = ref.element, .name = name, .left = left, .top = top, .width = width, .height = height,
-            .settings = pushButton(caption), .events = {{Event::clicked, onClick}}, .visible = true,
-            .enabled = true, .tabStop = true, .tabOrder = 0};
-}
-
-}  // namespace
-
 WindowDefinition mainWindowDefinition() {
     using namespace MainWindow;
     constexpr Colour rangeBlue{0, 136, 255};
@@ -67,17 +49,17 @@ WindowDefinition mainWindowDefinition() {
             },
         .controls =
             {
-                editBox(编辑框1, "编辑框1", 8, 8, 336, 96, centredEditBox(white, black, boardFont, "")),
-                editBox(编辑框2, "编辑框2", 8, 120, 48, 24, centredEditBox(black, green, std::nullopt, "")),
-                editBox(编辑框3, "编辑框3", 64, 120, 48, 24, centredEditBox(black, red, std::nullopt, "")),
-                editBox(编辑框4, "编辑框4", 120, 120, 48, 24, centredEditBox(black, yellow, std::nullopt, "0")),
-                editBox(编辑框5, "编辑框5", 176, 120, 48, 24, centredEditBox(black, rangeBlue, std::nullopt, "30")),
-                button(按钮1, "按钮1", 8, 152, 216, 40, "“电脑Pimbo”判断对错", drill::judge),
+                control(QUENVO_NAMED(编辑框1), {8, 8, 336, 96}, centredEditBox(white, black, boardFont, "")),
+                control(QUENVO_NAMED(编辑框2), {8, 120, 48, 24}, centredEditBox(black, green, std::nullopt, "")),
+                control(QUENVO_NAMED(编辑框3), {64, 120, 48, 24}, centredEditBox(black, red, std::nullopt, "")),
+                control(QUENVO_NAMED(编辑框4), {120, 120, 48, 24}, centredEditBox(black, yellow, std::nullopt, "0")),
+                control(QUENVO_NAMED(编辑框5), {176, 120, 48, 24}, centredEditBox(black, rangeBlue, std::nullopt, "30")),
+                control(QUENVO_NAMED(按钮1), {8, 152, 216, 40}, pushButton("“电脑Pimbo”判断对错"), {{Event::clicked, drill::judge}}),
                 // The operations form a cross around the empty square at 280, 144.
-                button(按钮2, "按钮2", 280, 120, 32, 24, "+", drill::addition),
-                button(按钮3, "按钮3", 280, 168, 32, 24, "-", drill::subtraction),
-                button(按钮4, "按钮4", 248, 144, 32, 24, "×", drill::multiplication),
-                button(按钮5, "按钮5", 312, 144, 32, 24, "÷", drill::division),
+                control(QUENVO_NAMED(按钮2), {280, 120, 32, 24}, pushButton("+"), {{Event::clicked, drill::addition}}),
+                control(QUENVO_NAMED(按钮3), {280, 168, 32, 24}, pushButton("-"), {{Event::clicked, drill::subtraction}}),
+                control(QUENVO_NAMED(按钮4), {248, 144, 32, 24}, pushButton("×"), {{Event::clicked, drill::multiplication}}),
+                control(QUENVO_NAMED(按钮5), {312, 144, 32, 24}, pushButton("÷"), {{Event::clicked, drill::division}}),
             },
         .menu =
             {

@@ -40,67 +40,41 @@ WindowSettings verdictWindowSettings(Colour background) {
     };
 }
 
-ControlDefinition okButton(ElementRef ref, Routine onClick) {
-    return {.id = ref.element, .name = "按钮1", .left = 64, .top = 136, .width = 48, .height = 24,
-            .settings = pushButton("确定"), .events = {{Event::clicked, onClick}}, .visible = true,
-            .enabled = true, .tabStop = true, .tabOrder = 0};
+ControlDefinition okButton(NamedElement button, Routine onClick) {
+    return control(button, {64, 136, 48, 24}, pushButton("确定"), {{Event::clicked, onClick}});
 }
 
-ControlDefinition verdictLabel(ElementRef ref, const char* caption) {
-    return {.id = ref.element,
-            .name = "标签1",
-            .left = 40,
-            .top = 16,
-            .width = 96,
-            .height = 24,
-            .settings =
-                LabelSettings{
-                    .caption = caption,
-                    .font = std::nullopt,
-                    .textColour = yellow,
-                    // Covered by the gradient.
-                    .background = std::nullopt,
-                    .dropShadow = true,
-                    .border = ControlEdge::none,
-                    .gradient = {black, red, black},
-                    .horizontal = HorizontalAlignment::centred,
-                    .vertical = VerticalAlignment::centred,
-                    .wordWrap = false,
-                },
-            .events = {},
-            .visible = true,
-            .enabled = true,
-            .tabStop = false,
-            .tabOrder = 0};
+ControlDefinition verdictLabel(NamedElement label, const char* caption) {
+    return control(label, {40, 16, 96, 24},
+                   LabelSettings{
+                       .caption = caption,
+                       .font = std::nullopt,
+                       .textColour = yellow,
+                       // Covered by the gradient.
+                       .background = std::nullopt,
+                       .dropShadow = true,
+                       .border = ControlEdge::none,
+                       .gradient = {black, red, black},
+                       .horizontal = HorizontalAlignment::centred,
+                       .vertical = VerticalAlignment::centred,
+                       .wordWrap = false,
+                   });
 }
 
-ControlDefinition rose(ElementRef ref, Picture animation) {
-    return {.id = ref.element,
-            .name = "图片框1",
-            .left = 64,
-            .top = 48,
-            .width = 48,
-            .height = 48,
-            .settings =
-                PictureBoxSettings{
-                    .border = ControlEdge::none,
-                    // Shows through the animation's transparent pixels.
-                    .background = std::nullopt,
-                    .picture = animation,
-                    .mode = PictureMode::naturalSize,
-                    .animate = true,
-                },
-            .events = {},
-            .visible = true,
-            .enabled = true,
-            .tabStop = false,
-            .tabOrder = 0};
+ControlDefinition rose(NamedElement pictureBox, Picture animation) {
+    return control(pictureBox, {64, 48, 48, 48},
+                   PictureBoxSettings{
+                       .border = ControlEdge::none,
+                       // Shows through the animation's transparent pixels.
+                       .background = std::nullopt,
+                       .picture = animation,
+                       .mode = PictureMode::naturalSize,
+                       .animate = true,
+                   });
 }
 
-ControlDefinition verdictBox(ElementRef ref, std::optional<Font> font, const char* content) {
-    return {.id = ref.element, .name = "编辑框1", .left = 8, .top = 104, .width = 159, .height = 24,
-            .settings = centredEditBox(white, green, font, content), .events = {}, .visible = true,
-            .enabled = true, .tabStop = true, .tabOrder = 0};
+ControlDefinition verdictBox(NamedElement box, std::optional<Font> font, const char* content) {
+    return control(box, {8, 104, 159, 24}, centredEditBox(white, green, font, content));
 }
 
 }  // namespace
@@ -114,10 +88,10 @@ WindowDefinition correctWindowDefinition() {
         .settings = verdictWindowSettings(yellowGreen),
         .controls =
             {
-                okButton(按钮1, drill::closeRightAnswerWindow),
-                rose(图片框1, rightAnswerAnimation()),
-                verdictLabel(标签1, "解答正确"),
-                verdictBox(编辑框1, std::nullopt, "(*^__^*)"),
+                okButton(QUENVO_NAMED(按钮1), drill::closeRightAnswerWindow),
+                rose(QUENVO_NAMED(图片框1), rightAnswerAnimation()),
+                verdictLabel(QUENVO_NAMED(标签1), "解答正确"),
+                verdictBox(QUENVO_NAMED(编辑框1), std::nullopt, "(*^__^*)"),
             },
         .menu = {},
         .events = {},
@@ -133,11 +107,11 @@ WindowDefinition wrongWindowDefinition() {
         .settings = verdictWindowSettings({255, 128, 128}),
         .controls =
             {
-                okButton(按钮1, drill::closeWrongAnswerWindow),
+                okButton(QUENVO_NAMED(按钮1), drill::closeWrongAnswerWindow),
                 // Filled with the problem and its correct result on every activation.
-                verdictBox(编辑框1, Font{"新宋体", 14, 400}, ""),
-                verdictLabel(标签1, "解答错误"),
-                rose(图片框1, wrongAnswerAnimation()),
+                verdictBox(QUENVO_NAMED(编辑框1), Font{"新宋体", 14, 400}, ""),
+                verdictLabel(QUENVO_NAMED(标签1), "解答错误"),
+                rose(QUENVO_NAMED(图片框1), wrongAnswerAnimation()),
             },
         .menu = {},
         // Every activation, also on returning from another program, so the box is always filled.

@@ -1,8 +1,10 @@
 // What the four window definitions share: the builders window_definitions.cpp collects, the
-// element id of every window's own entry, the colours and the common control settings.
+// element id of every window's own entry, the colours, the common control settings and the one
+// control builder.
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "runtime/windows/definitions.h"
 
@@ -54,6 +56,29 @@ inline ButtonSettings pushButton(const char* caption) {
         .vertical = VerticalAlignment::centred,
         .font = std::nullopt,
     };
+}
+
+// A control's reference with its name, which is the reference's own identifier, so the two cannot
+// drift: QUENVO_NAMED(编辑框1) names 编辑框1 "编辑框1".
+struct NamedElement {
+    ElementRef reference;
+    const char* name;
+};
+#define QUENVO_NAMED(reference) (::ui::NamedElement{reference, #reference})
+
+struct Place {
+    std::int32_t left, top, width, height;
+};
+
+// Every control of the program: visible, enabled, tab order 0, a tab stop when it is of a kind
+// that takes the focus (edit boxes and buttons).
+inline ControlDefinition control(NamedElement element, Place place,
+                                 std::variant<EditBoxSettings, ButtonSettings, LabelSettings, PictureBoxSettings> settings,
+                                 EventTable events = {}) {
+    const bool takesFocus = std::holds_alternative<EditBoxSettings>(settings) || std::holds_alternative<ButtonSettings>(settings);
+    return {.id = element.reference.element, .name = element.name, .left = place.left, .top = place.top,
+            .width = place.width, .height = place.height, .settings = std::move(settings), .events = std::move(events),
+            .visible = true, .enabled = true, .tabStop = takesFocus, .tabOrder = 0};
 }
 
 }  // namespace ui

@@ -8,12 +8,14 @@
 #include "runtime/events/routes.h"
 #include "runtime/events/runtime_error.h"
 #include "runtime/events/shutdown.h"
+#include "runtime/values/text.h"
 #include "runtime/windows/definitions_check.h"
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
 
 void startRuntime() {
     RuntimeState& s = runtimeState();
+    setOutOfMemoryHandler(reportOutOfMemory);
     port().setEventSink(&runtimeRoutes());
     port().enterProgramFolder();
     s.hiddenOwnerWindow = port().createHiddenOwner();

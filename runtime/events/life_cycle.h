@@ -3,8 +3,6 @@
 
 #include "runtime/windows/references.h"
 
-using Routine = void (*)();
-
 // Makes the program's folder the current directory, prepares the hidden owner window of modal
 // windows and reads the window definitions kept in the program.
 void startRuntime();

@@ -13,10 +13,7 @@ ElementId elementOf(LoadedWindow& window, NativeHandle handle) {
     return 0;
 }
 
-LoadedWindow* topLevel(NativeHandle handle) {
-    LoadedWindow* window = runtimeState().findByHandle(handle);
-    return window && window->handle == handle ? window : nullptr;
-}
+LoadedWindow* topLevel(NativeHandle handle) { return runtimeState().findTopLevel(handle); }
 
 struct ActivationEventGuard {
     ActivationEventGuard() { runtimeState().activationEventRunning = true; }
@@ -50,7 +47,7 @@ public:
     void menuCommand(NativeHandle handle, std::int32_t position) override {
         LoadedWindow* window = topLevel(handle);
         if (window == nullptr) return;
-        const auto& menu = window->definitionSnapshot->menu;
+        const auto& menu = window->definition->menu;
         if (position < 0 || static_cast<std::size_t>(position) >= menu.size()) return;  // names no item
         fireEvent(window->id, menu[static_cast<std::size_t>(position)].id, Event::clicked);
     }
@@ -80,16 +77,23 @@ public:
         }
     }
 
-    void windowGotFocus(NativeHandle handle) override {
-        if (LoadedWindow* window = topLevel(handle)) handOnFocus(*window);
+    // A window that gets the focus itself raises got-focus and hands the focus on; a control
+    // raises it on its own element.
+    void gotFocus(NativeHandle handle) override {
+        LoadedWindow* window = runtimeState().findByHandle(handle);
+        if (window == nullptr) return;
+        if (window->handle == handle)
+            handOnFocus(*window);
+        else
+            fireEvent(window->id, elementOf(*window, handle), Event::gotFocus);
     }
 
-    void windowLostFocus(NativeHandle handle) override {
-        if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::lostFocus);
+    void lostFocus(NativeHandle handle) override {
+        if (LoadedWindow* window = runtimeState().findByHandle(handle))
+            fireEvent(window->id, elementOf(*window, handle), Event::lostFocus);
     }
 
     void contentChanged(NativeHandle control) override {
-        if (runtimeState().writingContent) return;  // the writer raises it once itself
         if (LoadedWindow* window = runtimeState().findByHandle(control))
             fireEvent(window->id, elementOf(*window, control), 0);
     }
@@ -112,8 +116,9 @@ public:
                 if (!plain || stroke.shift) return false;
                 return enterKey(*window, target);
             case Key::escape:
-                if (!plain || stroke.shift || !window->definitionSnapshot->settings.escCloses) return false;
-                requestClose(*window);
+                if (!plain || stroke.shift || !window->definition->settings.escCloses) return false;
+                // A held Esc repeats its press: it closes one window, and a new press the next.
+                if (!stroke.repeat) requestClose(*window);
                 return true;
             case Key::other: return false;
         }
@@ -147,15 +152,20 @@ bool isEnabledDefaultButton(const ControlDefinition& control) {
     return button && button->defaultButton && control.enabled;
 }
 
+bool isSingleLineEditBox(const ControlDefinition& control) {
+    const auto* edit = std::get_if<EditBoxSettings>(&control.settings);
+    return edit && !edit->multiLine;
+}
+
 // Enter: the focused default button, else the next control where Enter moves the focus, else the
-// default button created last; with none of them the key goes on to the focused control, which
-// for a single-line box or a button does nothing.
+// default button created last; with none of them the key goes on to the focused control, where it
+// does nothing. A single-line edit box outside a dialog beeps at it, so there it is kept back.
 bool enterKey(LoadedWindow& window, NativeHandle target) {
     if (const LoadedControl* focused = window.controlByHandle(target); focused && isEnabledDefaultButton(*focused->definition)) {
         fireEvent(window.id, focused->definition->id, Event::clicked);
         return true;
     }
-    if (window.definitionSnapshot->settings.enterMovesFocus) {
+    if (window.definition->settings.enterMovesFocus) {
         moveFocusInTabOrder(window, false);
         return true;
     }
@@ -165,7 +175,8 @@ bool enterKey(LoadedWindow& window, NativeHandle target) {
             return true;
         }
     }
-    return false;
+    const LoadedControl* focused = window.controlByHandle(target);
+    return focused && isSingleLineEditBox(*focused->definition);
 }
 
 }  // namespace

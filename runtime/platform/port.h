@@ -6,6 +6,7 @@
 // for the program, headless/ for native tests. Texts cross this boundary as GBK bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,11 +27,20 @@ enum class Key { tab, enter, escape, other };
 struct KeyStroke {
     Key key = Key::other;
     bool shift = false, ctrl = false, alt = false;
+    bool repeat = false;  // the key was down already: the platform's auto-repeat of a held key
 };
 
 struct Selection {
     std::int32_t start = 0, length = 0;  // in GBK bytes
 };
+
+// A selection within a text of that length: negative positions count as 0, positions beyond the
+// end as the end.
+inline Selection clampedSelection(Selection selection, std::int32_t textLength) {
+    const std::int64_t start = std::clamp<std::int64_t>(selection.start, 0, textLength);
+    const std::int64_t end = std::clamp<std::int64_t>(start + std::max(selection.length, 0), start, textLength);
+    return {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start)};
+}
 
 enum class NextMessage { none, quit, other };
 
@@ -42,12 +52,14 @@ public:
     virtual void menuCommand(NativeHandle window, std::int32_t position) = 0;  // items counted from 0 in menu order
     // After the platform's own handling of an activation change (focus already moved).
     virtual void activationChanged(NativeHandle window, bool active) = 0;
-    virtual void windowGotFocus(NativeHandle window) = 0;   // the top-level window itself got the focus
-    virtual void windowLostFocus(NativeHandle window) = 0;
-    virtual void contentChanged(NativeHandle control) = 0;  // an edit box's text changed
+    // A top-level window itself or one of its controls got or lost the keyboard focus.
+    virtual void gotFocus(NativeHandle handle) = 0;
+    virtual void lostFocus(NativeHandle handle) = 0;
+    virtual void contentChanged(NativeHandle control) = 0;  // the user changed an edit box's text
     // A key press about to be delivered to target (the focused control or window); true consumes it.
     virtual bool keyPressed(NativeHandle target, KeyStroke stroke) = 0;
-    virtual void closeRequested(NativeHandle window) = 0;   // close box, system menu, Alt+F4
+    // Close box, system menu, Alt+F4, or another program's request; disabled windows get it too.
+    virtual void closeRequested(NativeHandle window) = 0;
     virtual void destroyed(NativeHandle window) = 0;        // the top-level window is being destroyed
     virtual void moved(NativeHandle window) = 0;
     virtual void resized(NativeHandle window) = 0;
@@ -83,16 +95,18 @@ public:
     virtual bool isEnabled(NativeHandle window) = 0;
     virtual void enableWindow(NativeHandle window, bool enabled) = 0;
     virtual void activateWindow(NativeHandle window) = 0;
+    virtual NativeHandle active() = 0;  // the active window of the thread, or 0
     virtual void repaint(NativeHandle window) = 0;  // paint now what needs painting
 
     // Focus and edit boxes.
     virtual void setFocus(NativeHandle handle) = 0;
     virtual NativeHandle focus() = 0;  // the window or control with the keyboard focus, or 0
     virtual std::string controlText(NativeHandle control) = 0;
-    // Replaces the text; the port may report contentChanged() for it, which the runtime ignores.
+    // Replaces the text without reporting contentChanged(): the runtime raises that itself.
     virtual void setControlText(NativeHandle control, std::string_view text) = 0;
     virtual Selection selection(NativeHandle control) = 0;
-    virtual void setSelection(NativeHandle control, Selection selection) = 0;  // and scrolls the caret into view
+    // Clamped to the text (clampedSelection), then set; and scrolls the caret into view.
+    virtual void setSelection(NativeHandle control, Selection selection) = 0;
 
     // The message queue.
     virtual void post(NativeHandle window, std::uintptr_t payload) = 0;  // dropped if the window goes first

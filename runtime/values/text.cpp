@@ -1,12 +1,8 @@
 // Owned and constant texts, and the heap blocks behind the owned ones.
 #include "runtime/values/text.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-
-#include "runtime/events/runtime_error.h"
 
 namespace {
 
@@ -14,8 +10,11 @@ void* heapAllocate(std::size_t bytes) { return std::malloc(bytes); }
 void heapDeallocate(void* block) { std::free(block); }
 
 TextHeap currentHeap{heapAllocate, heapDeallocate};
+OutOfMemoryHandler outOfMemory = nullptr;
 
 }  // namespace
+
+void setOutOfMemoryHandler(OutOfMemoryHandler handler) noexcept { outOfMemory = handler; }
 
 TextHeap processTextHeap() noexcept { return {heapAllocate, heapDeallocate}; }
 
@@ -44,12 +43,8 @@ Text Text::allocate(std::size_t length, char*& writable) {
     const std::size_t bytes = length + 1;
     writable = static_cast<char*>(currentHeap.allocate(bytes));
     if (writable == nullptr) {
-        // Built on the stack: the heap has just said no.
-        char message[64];
-        char* end = std::copy_n("分配 ", std::strlen("分配 "), message);
-        end = std::to_chars(end, message + 32, bytes).ptr;
-        std::strcpy(end, " 字节内存失败!");
-        reportRuntimeError(message, 0);
+        if (outOfMemory) outOfMemory(bytes);
+        std::abort();
     }
     writable[length] = '\0';
     return Text(writable, true);

@@ -21,7 +21,7 @@ public:
     // A literal of the program, in constant storage: never written, never handed to the heap.
     static Text constant(const char* literal) noexcept { return Text(literal, false); }
     // A new owned text holding a copy of the bytes up to the first zero byte, if any.
-    // Ends the program through the fatal report when the heap refuses the block.
+    // Ends the program through the out-of-memory handler when the heap refuses the block.
     static Text copyOf(std::string_view bytes);
 
     bool present() const noexcept { return bytes_ != nullptr; }
@@ -55,3 +55,9 @@ struct TextHeap {
 };
 TextHeap replaceTextHeap(TextHeap heap) noexcept;  // returns the heap in use before
 TextHeap processTextHeap() noexcept;
+
+// What a refused block ends in. The runtime's start-up installs its fatal report here, so the value
+// services call nothing above them; the handler does not return. With none installed, or should one
+// return, the process aborts.
+using OutOfMemoryHandler = void (*)(std::size_t bytes);
+void setOutOfMemoryHandler(OutOfMemoryHandler handler) noexcept;

@@ -1,5 +1,6 @@
 // Closing windows: destroyWindow's posted request, carrying it out, close requests from the user,
 // and what happens when the platform destroys a window.
+#include <algorithm>
 #include <utility>
 
 #include "runtime/events/event_request.h"
@@ -12,7 +13,7 @@ void destroyWindow(ElementRef target, std::optional<bool> immediately) {
     RuntimeState& s = runtimeState();
     LoadedWindow* window = s.find(target.window);
     if (window == nullptr || !port().windowExists(window->handle)) reportRuntimeError(missingWindowOrControl, 0);
-    if (target.element != 0 && target.element != window->definitionSnapshot->ownElement) {
+    if (target.element != 0 && target.element != window->definition->ownElement) {
         // A control goes at once, on its own.
         LoadedControl* control = window->control(target.element);
         if (control == nullptr || control->handle == 0) reportRuntimeError(missingWindowOrControl, 0);
@@ -26,6 +27,50 @@ void destroyWindow(ElementRef target, std::optional<bool> immediately) {
         port().post(window->handle, destroyRequestMessage);
 }
 
+namespace {
+
+// The record of a window that a modal window loaded after this one disabled again, if any.
+std::pair<NativeHandle, bool>* laterRecord(const LoadedWindow& window, NativeHandle handle) {
+    auto& loaded = runtimeState().loaded;
+    auto later = std::find_if(loaded.begin(), loaded.end(), [&](const LoadedWindow& w) { return &w == &window; });
+    if (later == loaded.end()) return nullptr;
+    for (++later; later != loaded.end(); ++later) {
+        if (!later->holdsModalState) continue;
+        for (auto& record : later->disabledWindows)
+            if (record.first == handle) return &record;
+    }
+    return nullptr;
+}
+
+// The windows a modal window disabled are enabled again, in recorded order, each as it was. An
+// outer modal window that goes before an inner one leaves them disabled and hands what it recorded
+// to the inner one, which puts it back when it goes in turn.
+void releaseModalState(LoadedWindow& window) {
+    if (!window.holdsModalState) return;
+    for (auto [handle, wasEnabled] : window.disabledWindows) {
+        if (auto* record = laterRecord(window, handle))
+            record->second = wasEnabled;
+        else if (port().windowExists(handle))
+            port().enableWindow(handle, wasEnabled);
+    }
+    window.disabledWindows.clear();
+    window.holdsModalState = false;
+}
+
+// A window kept disabled by an open modal window takes no input, and no close request either:
+// another program can still send one (an "end task", an automation tool), and closing the window
+// under the modal wait would leave the waiting routine with nothing to come back to.
+bool disabledByModalWindow(const LoadedWindow& window) {
+    for (const LoadedWindow& other : runtimeState().loaded) {
+        if (!other.holdsModalState) continue;
+        for (const auto& disabled : other.disabledWindows)
+            if (disabled.first == window.handle) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void carryOutDestroyRequest(LoadedWindow& window) {
     if (!window.destroyRequested) return;  // stale: a close or a reload got there first
     closeWindowNow(window);
@@ -33,17 +78,13 @@ void carryOutDestroyRequest(LoadedWindow& window) {
 
 void closeWindowNow(LoadedWindow& window) {
     window.destroyRequested = false;
-    if (window.holdsModalState) {
-        // The owner is enabled again before the window goes, so the platform can hand it activation.
-        for (auto [handle, wasEnabled] : window.disabledWindows)
-            if (port().windowExists(handle)) port().enableWindow(handle, wasEnabled);
-        window.disabledWindows.clear();
-        window.holdsModalState = false;
-    }
+    // The owner is enabled again before the window goes, so the platform can hand it activation.
+    releaseModalState(window);
     port().destroyWindow(window.handle);  // reports destroyed(), which takes the record away
 }
 
 void requestClose(LoadedWindow& window) {
+    if (disabledByModalWindow(window)) return;
     RuntimeState& s = runtimeState();
     const WindowId id = window.id;
     const std::uint64_t instance = window.instance;
@@ -60,7 +101,21 @@ void windowDestroyed(LoadedWindow& window) {
     const WindowId id = window.id;
     const std::uint64_t instance = window.instance;
     fireEvent(id, 0, Event::willBeDestroyed);
-    if (LoadedWindow* still = s.find(id, instance)) s.forget(still);
+    std::optional<std::pair<WindowId, std::uint64_t>> activeBefore;
+    if (LoadedWindow* still = s.find(id, instance)) {
+        // Not only its own close takes a modal window away: its owner may go, for one.
+        releaseModalState(*still);
+        activeBefore = still->activeBefore;
+        s.forget(still);
+    }
     if (s.modalWindow == id) s.modalWindow.reset();
+    // The platform hands activation to the window next in its order, which is another program's
+    // when the user came back to the modal window from there: the waiting routine expects its
+    // own window active again.
+    if (activeBefore) {
+        if (LoadedWindow* before = s.find(activeBefore->first, activeBefore->second);
+            before && port().windowExists(before->handle))
+            port().activateWindow(before->handle);
+    }
     if (s.loaded.empty() && s.quitOnLastWindow) port().postQuit(0);
 }

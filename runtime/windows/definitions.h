@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
 #include "runtime/windows/references.h"
 
 struct Colour {

@@ -19,7 +19,7 @@ void handOnFocus(LoadedWindow& window) {
             return;
         }
     }
-    if (const auto first = firstFocus(*w->definitionSnapshot)) {
+    if (const auto first = firstFocus(*w->definition)) {
         if (LoadedControl* control = w->control(*first); control && control->handle != 0) port().setFocus(control->handle);
     }
 }
@@ -27,7 +27,7 @@ void handOnFocus(LoadedWindow& window) {
 void moveFocusInTabOrder(LoadedWindow& window, bool backwards) {
     const LoadedControl* focused = window.controlByHandle(port().focus());
     const std::optional<ElementId> current = focused ? std::optional(focused->definition->id) : std::nullopt;
-    const auto next = nextTabStop(*window.definitionSnapshot, current, backwards ? TabDirection::backward : TabDirection::forward);
+    const auto next = nextTabStop(*window.definition, current, backwards ? TabDirection::backward : TabDirection::forward);
     if (!next) return;
     if (LoadedControl* control = window.control(*next); control && control->handle != 0) port().setFocus(control->handle);
 }

@@ -34,7 +34,7 @@ LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId>
     LoadedWindow& window = s.loaded.emplace_back();
     window.id = definition.id;
     window.instance = ++s.loadCount;
-    window.definitionSnapshot = &definition;
+    window.definition = &definition;
     window.handle = handle;
     window.parent = parent;
     for (const ControlDefinition& control : definition.controls) {
@@ -89,6 +89,11 @@ bool loadWindow(WindowId window, std::optional<WindowId> parent, bool modal) {
         return false;
     }
 
+    // Taken before the new window is shown, which activates it.
+    LoadedWindow* activeBefore = modal ? s.findTopLevel(port().active()) : nullptr;
+    const std::optional<std::pair<WindowId, std::uint64_t>> wasActive =
+        activeBefore ? std::optional(std::pair(activeBefore->id, activeBefore->instance)) : std::nullopt;
+
     const NativeHandle owner = parentHandle != 0                                  ? parentHandle
                                : modal || !definition->settings.showInTaskbar ? s.hiddenOwnerWindow
                                                                                 : 0;
@@ -114,16 +119,22 @@ bool loadWindow(WindowId window, std::optional<WindowId> parent, bool modal) {
     LoadedWindow* w = stillThere();
     if (w == nullptr) return true;
     w->holdsModalState = true;
+    w->activeBefore = wasActive;
     for (LoadedWindow& other : s.loaded) {
         if (&other == w || other.parent) continue;
         w->disabledWindows.emplace_back(other.handle, port().isEnabled(other.handle));
         port().enableWindow(other.handle, false);
     }
     if (visible) {
-        const std::optional<WindowId> outer = s.modalWindow;
+        const LoadedWindow* outer = s.modalWindow ? s.find(*s.modalWindow) : nullptr;
+        const std::optional<std::pair<WindowId, std::uint64_t>> outerWait =
+            outer ? std::optional(std::pair(outer->id, outer->instance)) : std::nullopt;
         s.modalWindow = window;
         runEventLoop(LoopForm::modal);
-        s.modalWindow = outer;
+        // The outer wait goes on only while its window is there; one destroyed meanwhile has
+        // nothing left to wait for, and its loop must see that.
+        s.modalWindow.reset();
+        if (outerWait && s.find(outerWait->first, outerWait->second)) s.modalWindow = outerWait->first;
     }
     return true;
 }

@@ -27,20 +27,12 @@ std::int32_t textLength(const LoadedControl& control) {
     return static_cast<std::int32_t>(port().controlText(control.handle).size());
 }
 
-// Applies the stored selection; positions beyond the end count as the end.
-void applySelection(const LoadedControl& control) {
-    const std::int64_t length = textLength(control);
-    const std::int64_t start = std::min<std::int64_t>(control.storedSelection.start, length);
-    const std::int64_t end = std::min<std::int64_t>(start + control.storedSelection.length, length);
-    port().setSelection(control.handle, {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start)});
-}
+// Applies the stored selection; the port clamps it to the text, so beyond the end is the end.
+void applySelection(const LoadedControl& control) { port().setSelection(control.handle, control.storedSelection); }
 
 void writeText(ElementRef reference, LoadedControl& control, const Text& text) {
-    RuntimeState& s = runtimeState();
-    s.writingContent = true;
     port().setControlText(control.handle, text.view());
-    s.writingContent = false;
-    // Raised once, by us, whatever the platform reported for the replacement.
+    // Raised once, by us: the port reports nothing for the replacement.
     fireEvent(reference.window, reference.element, 0);
 }
 
@@ -97,7 +89,7 @@ void setFocus(ElementRef reference) {
     RuntimeState& s = runtimeState();
     LoadedWindow* window = s.find(reference.window);
     if (window == nullptr || !port().windowExists(window->handle)) reportRuntimeError(missingWindowOrControl, 0);
-    if (reference.element == 0 || reference.element == window->definitionSnapshot->ownElement) {
+    if (reference.element == 0 || reference.element == window->definition->ownElement) {
         port().setFocus(window->handle);
         return;
     }

@@ -14,3 +14,6 @@ struct ElementRef {
     ElementId element = 0;
     friend bool operator==(const ElementRef&, const ElementRef&) = default;
 };
+
+// A routine of the program, bound to an event or a menu item, or the exit clean-up.
+using Routine = void (*)();

@@ -36,6 +36,11 @@ LoadedWindow* RuntimeState::findByHandle(NativeHandle h) {
     return nullptr;
 }
 
+LoadedWindow* RuntimeState::findTopLevel(NativeHandle h) {
+    LoadedWindow* window = findByHandle(h);
+    return window && window->handle == h ? window : nullptr;
+}
+
 void RuntimeState::forget(const LoadedWindow* window) {
     loaded.remove_if([window](const LoadedWindow& w) { return &w == window; });
 }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
 #include "runtime/windows/definitions.h"
 
@@ -22,15 +21,18 @@ struct LoadedControl {
 struct LoadedWindow {
     WindowId id = 0;
     std::uint64_t instance = 0;  // tells a window loaded afresh from the one an earlier step saw
-    // The definition as it stood when this load began. Definitions are never changed at run time,
-    // so putting it back on destroy is keeping this reference.
-    const WindowDefinition* definitionSnapshot = nullptr;
+    // The definition this load was built from. Definitions never change at run time, so the
+    // reference stands for the copy taken at the load, and nothing needs putting back on destroy.
+    const WindowDefinition* definition = nullptr;
     NativeHandle handle = 0;
     std::optional<WindowId> parent;
     std::vector<LoadedControl> controls;  // in creation order
     bool destroyRequested = false;
     bool holdsModalState = false;
     std::vector<std::pair<NativeHandle, bool>> disabledWindows;  // (window, enabled before)
+    // A modal window: the program's window that was active when it loaded (id and instance), to
+    // be active again once this one is gone.
+    std::optional<std::pair<WindowId, std::uint64_t>> activeBefore;
     bool firstActivationDone = false;
     std::optional<ElementId> rememberedFocus;
 
@@ -49,7 +51,6 @@ struct RuntimeState {
     bool quitOnLastWindow = false;
     Routine exitCleanup = nullptr;
     bool activationEventRunning = false;
-    bool writingContent = false;  // a content write is under way; its own change report is ignored
 
     const WindowDefinition* definition(WindowId window) const;
     LoadedWindow* find(WindowId window);
@@ -57,6 +58,8 @@ struct RuntimeState {
     LoadedWindow* find(WindowId window, std::uint64_t instance);
     // The loaded window a platform window or one of its controls belongs to.
     LoadedWindow* findByHandle(NativeHandle handle);
+    // The loaded window that is a platform window itself, not one of its controls.
+    LoadedWindow* findTopLevel(NativeHandle handle);
     void forget(const LoadedWindow* window);
 };
 

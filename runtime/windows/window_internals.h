@@ -9,8 +9,9 @@ void carryOutDestroyRequest(LoadedWindow& window);
 void closeWindowNow(LoadedWindow& window);
 void requestClose(LoadedWindow& window);
 
-// What the runtime does when a window is being destroyed by the platform: the will-be-destroyed
-// event, then the record goes, and with the last window the quit request.
+// What the runtime does when a window is being destroyed by the platform, by whatever path: the
+// will-be-destroyed event, the windows a modal one disabled enabled again, the record gone, the
+// window active before a modal one active again, and with the last window the quit request.
 void windowDestroyed(LoadedWindow& window);
 
 // The focus rule, when the window itself receives the focus.

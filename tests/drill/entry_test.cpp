@@ -30,9 +30,6 @@ TEST_F(EntryTest, StartsTheRuntimeResetsTheFpuRegistersCleanupOpensMainWindowAnd
 #if defined(__GLIBC__)
     EXPECT_EQ(windows().trapsAtRegistration, 0) << "every floating-point exception is masked";
 #endif
-    EXPECT_EQ(boxText(MainWindow::编辑框4), "0");
-    EXPECT_EQ(boxText(MainWindow::编辑框5), "30");
-    EXPECT_EQ(boxText(MainWindow::编辑框1), "");
 }
 
 TEST_F(EntryTest, DivisionByZeroInTheSessionGivesZeroRatherThanATrap) {

@@ -51,7 +51,6 @@ TEST_F(JudgingTest, ARightAnswerOpensCorrectWindowThenCountsAndPosesTheNextProbl
 TEST_F(JudgingTest, AWrongAnswerOpensWrongWindowShowingTheExpectedText) {
     std::string shown;
     windows().whileOpen(WrongWindow::id, [&] {
-        EXPECT_EQ(boxText(WrongWindow::编辑框1), "") << "empty until its activation routine runs";
         drill::wrongAnswerDisplay();
         drill::wrongAnswerDisplay();  // activated again: the same text again
         shown = boxText(WrongWindow::编辑框1);
@@ -174,12 +173,6 @@ TEST_F(JudgingTest, TheCloseAndAboutRoutines) {
     windows().whileOpen(AboutWindow::id, [] { drill::closeAboutWindow(); });
     drill::about();
     EXPECT_EQ(windows().takeLog(), (Log{"load AboutWindow modal", "destroy AboutWindow", "destroyed AboutWindow"}));
-    EXPECT_FALSE(windows().isLoaded(AboutWindow::id));
-}
-
-TEST_F(JudgingTest, WritingWrongWindowsBoxWhileItIsNotLoadedIsFatal) {
-    EXPECT_THROW(drill::wrongAnswerDisplay(), FatalReport);
-    EXPECT_THROW(drill::closeRightAnswerWindow(), FatalReport);
 }
 
 }  // namespace

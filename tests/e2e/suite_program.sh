@@ -163,6 +163,21 @@ suite_program() {
   q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 2/1 ]'
   e2e_expect "counters after the division" "$(q_counters)" 2/1
 
+  # --- Another program asks MainWindow and the hidden owner to close while a verdict shows: both
+  # stay, and after OK the judge routine goes on in an enabled, active MainWindow.
+  q_pose "$q_divide"
+  q_answer "$(q_expected)"
+  driver close "$(e2e_field "$q_main" hwnd)" >/dev/null
+  driver close owner >/dev/null
+  sleep 0.5
+  q_read
+  e2e_expect "MainWindow stays under a close request" "$(e2e_field "$q_main" enabled)" 0
+  e2e_expect "the verdict stays under the close requests" "$(e2e_field "$(q_window 176x174)" active)" 1
+  q_click "$(q_window 176x174)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 3/1 ]'
+  e2e_expect "MainWindow enabled after the refused close" "$(e2e_field "$q_main" enabled)" 1
+  e2e_expect "MainWindow active after the refused close" "$(e2e_field "$q_main" active)" 1
+
   # --- Subtraction never goes negative over the default range.
   q_retype "$q_low" 0
   q_retype "$q_high" 30

@@ -33,6 +33,7 @@ add_subdirectory(ui)
 add_executable(quenvo_session_fuzzer
   tests/fuzz/session_fuzzer.cpp
   tests/support/headless_program.cpp
+  tests/support/session_actions.cpp
   tests/support/test_heap.cpp)
 # The object libraries are named here so that they are linked whole (see tests/CMakeLists.txt).
 target_link_libraries(quenvo_session_fuzzer PRIVATE quenvo_ui quenvo_headless_port quenvo_drill quenvo_runtime)

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "drill/drill_state.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/events/error_text.h"
+#include "runtime/values/text.h"
 #include "runtime/windows/fatal_messages.h"
 #include "ui/product.h"
 
@@ -43,13 +44,16 @@ void printWide(const char* name, std::basic_string_view<Char> units) {
 void* refuse(std::size_t) { return nullptr; }
 void forget(void*) {}
 
-}  // namespace
-
-// text.cpp reports a refused block through here; the message is one of its literals.
-void reportRuntimeError(std::string_view message, std::int32_t) {
-    expect("text.cpp allocation message", message, "\xB7\xD6\xC5\xE4 6 \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!");
+// text.cpp reports a refused block through here; the report's message is built of literals.
+void refusedBlock(std::size_t bytes) {
+    expect("allocation message", outOfMemoryMessage(bytes).view(), "\xB7\xD6\xC5\xE4 6 \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!");
+    expect("error text", runtimeErrorText("m", 3).view(),
+           "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n\xB4\xED\xCE\xF3\xB4\xFA\xC2\xEB\xA3\xBA" "3\r\n\r\n"
+           "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBAm\r\n");
     std::exit(failures == 0 ? 0 : 1);
 }
+
+}  // namespace
 
 int main() {
     expect("timesSymbol", drill::timesSymbol.view(), "\xA1\xC1");
@@ -82,7 +86,8 @@ int main() {
     printWide("L", std::wstring_view(L"个×"));
     printWide("L character", std::wstring_view(std::wstring(1, L'个')));
 
-    // Last: the heap refuses, and text.cpp's own message ends the run.
+    // Last: the heap refuses, and the report's message ends the run.
+    setOutOfMemoryHandler(refusedBlock);
     replaceTextHeap({refuse, forget});
     (void)Text::copyOf("12345");
     std::fprintf(stderr, "literal_check: the refused block was not reported\n");

@@ -6,8 +6,7 @@
 // libFuzzer reports as a crash. Leaks are LeakSanitizer's, per input.
 //
 // Actions are queued one at a time by a check step that runs in the program's own event loop, so
-// each is chosen knowing what is open: Esc and MainWindow's close box end the session unless a
-// modal window takes them, and only a rare byte value lets them through, so sessions go deep.
+// each is chosen knowing what is open (tests/support/session_actions has the table).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,28 +21,12 @@
 #include "runtime/values/random.h"
 #include "runtime/windows/runtime_state.h"
 #include "tests/support/headless_program.h"
+#include "tests/support/session_actions.h"
 #include "tests/support/test_heap.h"
 
 namespace {
 
 constexpr std::size_t maxActions = 200;
-
-const ElementRef everyControl[] = {
-    MainWindow::编辑框1,   MainWindow::编辑框2,   MainWindow::编辑框3,   MainWindow::编辑框4,   MainWindow::编辑框5,
-    MainWindow::按钮1,     MainWindow::按钮2,     MainWindow::按钮3,     MainWindow::按钮4,     MainWindow::按钮5,
-    CorrectWindow::按钮1,  CorrectWindow::图片框1, CorrectWindow::标签1,  CorrectWindow::编辑框1, WrongWindow::按钮1,
-    WrongWindow::编辑框1,  WrongWindow::标签1,    WrongWindow::图片框1, AboutWindow::标签1,    AboutWindow::按钮1,
-};
-const ElementRef mainButtons[] = {MainWindow::按钮1, MainWindow::按钮2, MainWindow::按钮3, MainWindow::按钮4, MainWindow::按钮5};
-const WindowId everyWindow[] = {MainWindow::id, CorrectWindow::id, WrongWindow::id, AboutWindow::id};
-// Digits, signs, blanks, exponents, GBK full-width forms (１ ＋ － ． and the ideographic space),
-// the two symbols, lone lead bytes, bytes GBK has no character for, Chinese characters.
-const char* const typings[] = {
-    "0", "1", "2", "3", "5", "7", "9", "-", "+", "=", " ", "e", "E", ".", ",", "&H", "abc", "\t",
-    "\xA3\xB1", "\xA3\xAB", "\xA3\xAD", "\xA3\xAE", "\xA1\xA1", "\xA1\xC1", "\xA1\xC2", "\xA3", "\x80", "\xFF",
-    "个", "十", "中文", "2147483647", "2147483648", "-2147483648", "99999999999", "1e400", "1e-400", "0.5",
-    "4.5", "1d2", "  12  ", "\xA3\xB1\xA3\xB2", "12\xA3", "\xA1",
-};
 
 bool isModalKind(WindowId id) { return id == CorrectWindow::id || id == WrongWindow::id || id == AboutWindow::id; }
 
@@ -83,7 +66,8 @@ void checkInvariants() {
     const HeadlessPort& port = headlessPort();
     const RuntimeState& s = runtimeState();
     if (!port.messageBoxes().empty())
-        finding("an error box: " + port.messageBoxes().front().caption + " / " + port.messageBoxes().front().text);
+        finding("an error box: " + std::string(port.messageBoxes().front().caption()) + " / " +
+                std::string(port.messageBoxes().front().text()));
 
     // Each judge press counts exactly once, and each shows exactly one verdict.
     const int verdicts = verdictsShown();
@@ -117,116 +101,10 @@ void checkInvariants() {
     }
 }
 
-bool modalWindowOpen() {
-    for (const LoadedWindow& window : runtimeState().loaded)
-        if (isModalKind(window.id)) return true;
-    return false;
-}
-
-template <class Array>
-auto pick(const Array& array, std::uint8_t choice) {
-    return array[choice % std::size(array)];
-}
-
-std::string describe(ElementRef control) {
-    return std::to_string(control.window) + "." + std::to_string(control.element);
-}
-
-std::string printable(const std::string& gbk) {
-    std::string out;
-    for (unsigned char c : gbk) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 // Queues the action the two bytes stand for.
 void queueAction(std::uint8_t what, std::uint8_t how) {
-    HeadlessPort& user = headlessPort();
     session.clock += 1 + how * 13u;
-    std::string& entry = session.log.emplace_back();
-    switch (what % 16) {
-        case 0: case 1: case 2: {
-            const ElementRef control = pick(everyControl, how);
-            entry = "click " + describe(control);
-            user.click(control);
-            break;
-        }
-        case 3: {
-            const ElementRef button = pick(mainButtons, how);
-            entry = "click " + describe(button);
-            user.click(button);
-            break;
-        }
-        case 4: case 5: {
-            const std::string text = pick(typings, how);
-            entry = "type \"" + printable(text) + "\"";
-            user.type(text);
-            break;
-        }
-        case 6:
-            entry = how % 2 ? "Shift+Tab" : "Tab";
-            user.pressKey(Key::tab, how % 2 != 0);
-            break;
-        case 7: {
-            // Esc ends the session when no modal window takes it, so then it passes only rarely.
-            const bool escape = how % 4 == 3 && (modalWindowOpen() || how >= 0xF0);
-            const Key key = escape ? Key::escape : how % 4 == 0 ? Key::enter : Key::other;
-            const bool shift = how & 0x10, ctrl = how & 0x20, alt = how & 0x40;
-            entry = std::string("key ") + (key == Key::escape ? "Esc" : key == Key::enter ? "Enter" : "other") +
-                    (shift ? "+Shift" : "") + (ctrl ? "+Ctrl" : "") + (alt ? "+Alt" : "");
-            user.pressKey(key, shift, ctrl, alt);
-            break;
-        }
-        case 8:
-            entry = "Space";
-            user.pressSpace();
-            break;
-        case 9:
-            entry = "menu item " + std::to_string(how % 3);
-            user.chooseMenuItem(MainWindow::id, how % 3);
-            break;
-        case 10: {
-            const WindowId window = pick(everyWindow, how);
-            entry = "activate from outside " + std::to_string(window);
-            user.activateFromOutside(window);
-            break;
-        }
-        case 11:
-            entry = "switch to another program";
-            user.switchToAnotherProgram();
-            break;
-        case 12: {
-            WindowId window = pick(everyWindow, how);
-            // MainWindow's close box ends the session, so it is pressed only rarely.
-            if (window == MainWindow::id && how < 0xF0) window = everyWindow[1 + how % 3];
-            entry = "close box " + std::to_string(window);
-            user.pressCloseBox(window);
-            break;
-        }
-        case 13:
-            entry = "select all";
-            user.selectAllInFocusedBox();
-            break;
-        case 14: {
-            // A child who knows the result, or one who is a little off.
-            const std::int64_t answer = static_cast<std::int64_t>(drill::correctAnswer) + (how % 2 ? 1 + how % 5 : 0);
-            const std::string text = std::to_string(answer);
-            entry = "type the " + std::string(how % 2 ? "wrong" : "right") + " answer " + text;
-            user.type(text);
-            break;
-        }
-        case 15:
-            entry = "click the judge button";
-            user.click(MainWindow::按钮1);
-            break;
-    }
+    session.log.push_back(queueSessionAction(what, how));
 }
 
 void queueStep(std::size_t action);

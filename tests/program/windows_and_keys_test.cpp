@@ -107,8 +107,8 @@ TEST_F(WindowsAndKeys, MemoryRunningOutMidSessionShowsTheErrorAndEndsWithoutTheC
     user().answerMessageBox();
     EXPECT_EQ(runProgram(), -1);
     ASSERT_EQ(user().messageBoxes().size(), 1u);
-    EXPECT_EQ(user().messageBoxes()[0].caption, "错误");
-    EXPECT_EQ(user().messageBoxes()[0].text, "运行时出错!\r\n\r\n错误信息：分配 3 字节内存失败!\r\n");
+    EXPECT_EQ(user().messageBoxes()[0].caption(), "错误");
+    EXPECT_EQ(user().messageBoxes()[0].text(), "运行时出错!\r\n\r\n错误信息：分配 3 字节内存失败!\r\n");
     EXPECT_EQ(drill::currentOperator.view(), "+") << "subtraction never ran";
     EXPECT_TRUE(drill::problemText.present()) << "the exit clean-up did not run";
     drill::problemText = Text();

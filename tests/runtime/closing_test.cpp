@@ -1,5 +1,6 @@
 // Loading and closing: repeated and stale destroy requests, loading a loaded window, reloading
 // afresh, owners, and the loop's end.
+#include <functional>
 #include <variant>
 
 #include "runtime/events/life_cycle.h"
@@ -17,6 +18,22 @@ protected:
     void SetUp() override { reset(); }
     static int count(const Steps& log, const std::string& step) {
         return static_cast<int>(std::count(log.begin(), log.end(), step));
+    }
+    // Home waits for Dialog and Dialog for Tool, whose button runs the script; the user clicks
+    // through to it.
+    static void nestedWaits(std::function<void()> toolScript) {
+        onClick(Home, button, [] {
+            loadWindow(Dialog, std::nullopt, true);
+            user().note("Home's wait returned");
+        });
+        onClick(Dialog, button, [] {
+            loadWindow(Tool, std::nullopt, true);
+            user().note("Dialog's wait returned");
+        });
+        onClick(Tool, button, std::move(toolScript));
+        user().click({Home, button});
+        user().click({Dialog, button});
+        user().click({Tool, button});
     }
 };
 
@@ -160,30 +177,101 @@ TEST_F(Closing, TheMessageLoopReturnsAtOnceWhenNoWindowIsLeft) {
 }
 
 TEST_F(Closing, AQuitRequestDuringANestedWaitIsLeftForTheMainLoop) {
-    // Home waits for Dialog, Dialog for Tool; Tool's routine closes everything, so the last close
-    // posts the quit request while the waits are still unwinding.
-    onClick(Home, button, [] {
-        loadWindow(Dialog, std::nullopt, true);
-        user().note("Home's wait returned");
-    });
-    onClick(Dialog, button, [] {
-        loadWindow(Tool, std::nullopt, true);
-        user().note("Dialog's wait returned");
-    });
-    onClick(Tool, button, [] {
+    // Tool's routine closes everything, so the last close posts the quit request while the waits
+    // are still unwinding.
+    nestedWaits([] {
         destroyWindow({Home}, true);
         destroyWindow({Dialog}, true);
         destroyWindow({Tool});
     });
-    user().click({Home, button});
-    user().click({Dialog, button});
-    user().click({Tool, button});
     EXPECT_EQ(run(), 0);
     const Steps log = takeLog();
     const auto at = [&log](const std::string& step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
     EXPECT_LT(at("Dialog's wait returned"), at("Home's wait returned"));
     EXPECT_LT(at("Home's wait returned"), at("exit clean-up"));
     EXPECT_EQ(exitCleanupRuns(), 1);
+}
+
+// While Home waits for Dialog, another program asks for Home to close (an "end task", an
+// automation tool). Home must stay: its routine reads Home's box once the wait is over.
+TEST_F(Closing, ACloseRequestToAWindowAModalWindowDisabledIsRefused) {
+    onClick(Home, button, [] {
+        loadWindow(Dialog, std::nullopt, true);
+        Text text = std::get<Text>(readControlProperty({Home, box}, PropertyCode::content));
+        user().note("Home's box after the wait: " + std::string(text.view()));
+    });
+    onClick(Dialog, button, [] { destroyWindow({Dialog}); });
+    user().click({Home, button});
+    user().closeFromOutside(Home);
+    user().closeHiddenOwnerFromOutside();  // its windows would go with it
+    user().then([] {
+        EXPECT_TRUE(headlessPort().window(Home));
+        EXPECT_TRUE(headlessPort().window(Dialog));
+        EXPECT_EQ(runtimeState().modalWindow, Dialog);
+        EXPECT_EQ(count(takeLog(), "Home canClose"), 0) << "refused before any routine is asked";
+    });
+    user().click({Dialog, button});
+    user().then([] {
+        EXPECT_EQ(count(takeLog(), "Home's box after the wait: initial"), 1);
+        EXPECT_TRUE(headlessPort().window(Home)->enabled);
+    });
+    user().closeFromOutside(Home);  // enabled again: now it closes
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(exitCleanupRuns(), 1);
+}
+
+TEST_F(Closing, AModalWindowGoneWithItsOwnerEnablesWhatItDisabled) {
+    onClick(Home, button, [] {
+        loadWindow(Dialog, std::nullopt, true);
+        user().note("Home's wait returned");
+    });
+    user().click({Home, button});
+    // Not by its own close: the hidden owner goes, and the windows it owns with it.
+    user().then([] { headlessPort().destroyWindow(runtimeState().hiddenOwnerWindow); });
+    user().then([] {
+        EXPECT_FALSE(headlessPort().window(Dialog));
+        EXPECT_TRUE(headlessPort().window(Home)->enabled);
+        EXPECT_FALSE(runtimeState().modalWindow);
+        EXPECT_EQ(count(takeLog(), "Home's wait returned"), 1);
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Closing, AnOuterModalWindowDestroyedDuringAnInnerWaitEndsItsWaitToo) {
+    nestedWaits([] {
+        destroyWindow({Dialog}, true);
+        user().note("Dialog destroyed");
+        destroyWindow({Tool});
+    });
+    user().then([] {
+        const Steps log = takeLog();
+        const auto at = [&log](const std::string& step) { return std::find(log.begin(), log.end(), step) - log.begin(); };
+        EXPECT_LT(at("Dialog destroyed"), at("Dialog's wait returned"));
+        EXPECT_LT(at("Dialog's wait returned"), at("Home's wait returned"));
+        EXPECT_LT(at("Home's wait returned"), static_cast<std::ptrdiff_t>(log.size()));
+        EXPECT_TRUE(headlessPort().window(Home)->enabled) << "enabled once the last modal window is gone";
+        EXPECT_FALSE(runtimeState().modalWindow);
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+// The user switched to another program and came back by clicking Dialog; the platform hands the
+// activation to the window next in its order, the other program's, when Dialog goes.
+TEST_F(Closing, TheWindowActiveBeforeAModalWindowIsActiveAgainAfterIt) {
+    onClick(Home, button, [] {
+        loadWindow(Dialog, std::nullopt, true);
+        EXPECT_EQ(headlessPort().activeWindow(), Home) << "when the wait returns";
+    });
+    onClick(Dialog, button, [] { destroyWindow({Dialog}); });
+    user().click({Home, button});
+    user().switchToAnotherProgram();
+    user().activateFromOutside(Dialog);
+    user().click({Dialog, button});
+    user().then([] { EXPECT_EQ(headlessPort().activeWindow(), Home); });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
 }
 
 }  // namespace

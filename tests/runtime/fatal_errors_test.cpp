@@ -1,5 +1,6 @@
 // Every way the runtime ends the program with the fatal report: the exact box, nothing running
 // while it shows, exit code -1, and no exit clean-up.
+#include "runtime/events/error_text.h"
 #include "runtime/events/event_request.h"
 #include "runtime/events/runtime_error.h"
 #include "runtime/windows/window_services.h"
@@ -28,8 +29,8 @@ protected:
     static void expectFatalEnd(std::int32_t exitCode, const std::string& message) {
         EXPECT_EQ(exitCode, -1);
         ASSERT_EQ(user().messageBoxes().size(), 1u);
-        EXPECT_EQ(user().messageBoxes()[0].caption, "错误");
-        EXPECT_EQ(user().messageBoxes()[0].text, boxText(message));
+        EXPECT_EQ(user().messageBoxes()[0].caption(), "错误");
+        EXPECT_EQ(user().messageBoxes()[0].text(), boxText(message));
         const Steps log = takeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), "routine ran"), 0) << "no routine runs while the box shows";
         EXPECT_EQ(exitCleanupRuns(), 0);
@@ -60,9 +61,21 @@ TEST_F(FatalErrors, DefinitionsThatCannotBeUsed) {
 }
 
 TEST_F(FatalErrors, AStartupWindowThatCannotBeLoaded) {
-    definitions().erase(definitions().begin());  // no Home
-    user().answerMessageBox();
-    expectFatalEnd(run(), "载入启动窗口失败");
+    const struct {
+        const char* name;
+        void (*spoil)();
+    } table[] = {
+        {"no definition", [] { definitions().erase(definitions().begin()); }},
+        {"the platform refuses to make it", [] { user().refuseWindowCreation(); }},
+    };
+    for (const auto& row : table) {
+        reset();
+        row.spoil();
+        user().answerMessageBox();
+        const std::int32_t exitCode = run();
+        SCOPED_TRACE(row.name);
+        expectFatalEnd(exitCode, "载入启动窗口失败");
+    }
 }
 
 TEST_F(FatalErrors, EventsNamingWhatTheDefinitionsLack) {
@@ -122,9 +135,9 @@ TEST_F(FatalErrors, MemoryExhaustedWhileATextIsMade) {
 }
 
 TEST(RuntimeErrorText, HasTheCodeLineOnlyForANonZeroCode) {
-    EXPECT_EQ(runtimeErrorText("m", 0), "运行时出错!\r\n\r\n错误信息：m\r\n");
-    EXPECT_EQ(runtimeErrorText("m", -5), "运行时出错!\r\n\r\n错误代码：-5\r\n\r\n错误信息：m\r\n");
-    EXPECT_EQ(runtimeErrorText("", 7), "运行时出错!\r\n\r\n错误代码：7\r\n\r\n");
+    EXPECT_EQ(runtimeErrorText("m", 0).view(), "运行时出错!\r\n\r\n错误信息：m\r\n");
+    EXPECT_EQ(runtimeErrorText("m", -5).view(), "运行时出错!\r\n\r\n错误代码：-5\r\n\r\n错误信息：m\r\n");
+    EXPECT_EQ(runtimeErrorText("", 7).view(), "运行时出错!\r\n\r\n错误代码：7\r\n\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Keys, focus and control properties.
 #include <variant>
 
+#include "runtime/windows/definitions.h"
+
 #include "runtime/windows/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"
@@ -42,6 +44,50 @@ TEST_F(KeysAndProperties, EnterDoesNothingAndEscWithAModifierDoesNotClose) {
         EXPECT_TRUE(takeLog().empty());
         EXPECT_TRUE(headlessPort().window(Home));
     });
+    // A single-line box outside a dialog beeps at an Enter that reaches it.
+    user().pressKey(Key::tab);
+    user().pressKey(Key::enter);
+    user().then([] { EXPECT_EQ(headlessPort().beeps(), 0); });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+// A held Esc: the first press closes Dialog, the auto-repeats that follow reach Home and must not
+// close it too; a new press does.
+TEST_F(KeysAndProperties, AHeldEscClosesOneWindow) {
+    onClick(Home, button, [] { loadWindow(Dialog, std::nullopt, true); });
+    user().click({Home, button});
+    user().holdKey(Key::escape, 5);
+    user().then([] {
+        EXPECT_FALSE(headlessPort().window(Dialog));
+        EXPECT_TRUE(headlessPort().window(Home));
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(exitCleanupRuns(), 1);
+}
+
+void noteControlFocus(const char* entry) { user().note(entry); }
+
+TEST_F(KeysAndProperties, ControlsRaiseGotFocusAndLostFocus) {
+    ControlDefinition& ok = definitions()[0].controls[0];
+    ControlDefinition& text = definitions()[0].controls[1];
+    ok.events.push_back({Event::gotFocus, [] { noteControlFocus("按钮1 gotFocus"); }});
+    ok.events.push_back({Event::lostFocus, [] { noteControlFocus("按钮1 lostFocus"); }});
+    text.events.push_back({Event::gotFocus, [] { noteControlFocus("编辑框1 gotFocus"); }});
+    text.events.push_back({Event::lostFocus, [] { noteControlFocus("编辑框1 lostFocus"); }});
+    const auto controlSteps = [] {
+        Steps steps;
+        for (const std::string& step : takeLog())
+            if (step.starts_with("按钮1 ") || step.starts_with("编辑框1 ")) steps.push_back(step);
+        return steps;
+    };
+    user().then([&] { EXPECT_TRUE(sameSequence(controlSteps(), {"按钮1 gotFocus"})); });
+    user().pressKey(Key::tab);
+    user().then([&] { EXPECT_TRUE(sameSequence(controlSteps(), {"按钮1 lostFocus", "编辑框1 gotFocus"})); });
+    user().switchToAnotherProgram();
+    user().activateFromOutside(Home);
+    user().then([&] { EXPECT_TRUE(sameSequence(controlSteps(), {"编辑框1 lostFocus", "编辑框1 gotFocus"})); });
     user().pressKey(Key::escape);
     EXPECT_EQ(run(), 0);
 }

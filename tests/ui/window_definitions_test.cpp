@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "drill/judging.h"
 #include "drill/problem_generator.h"
 #include "drill/windows.h"
+#include "ui/product.h"
 #include "tests/support/program_definitions.h"
 #include "runtime/windows/definitions.h"
 
@@ -63,6 +65,101 @@ TEST(WindowDefinitions, ElementsAreUniqueAndSettingsMatchTheNames) {
         for (const MenuItemDefinition& item : window.menu) {
             EXPECT_TRUE(elementIds.insert(item.id).second) << "menu item id " << item.id << " taken twice";
         }
+    }
+}
+
+std::string colour(const Colour& c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+std::string colour(const DefaultableColour& c) { return c ? colour(*c) : "face"; }
+std::string font(const std::optional<Font>& f) {
+    return f ? std::string(f->face) + "/" + std::to_string(f->height) + "/" + std::to_string(f->weight) : "gui";
+}
+
+// What a person sees of a window's frame and place, in one line.
+std::string describe(const WindowSettings& w) {
+    static const char* const borders[] = {"none", "fixed", "narrow"};
+    return std::to_string(w.width) + "x" + std::to_string(w.height) + " at " + std::to_string(w.left) + "," +
+           std::to_string(w.top) + (w.position == PositionRule::centred ? " centred" : "") + " border=" +
+           borders[static_cast<int>(w.border)] + (w.controlBox ? " controlBox" : "") + (w.minimizeBox ? " min" : "") +
+           (w.maximizeBox ? " max" : "") + (w.shape == WindowShape::roundedRectangle ? " rounded" : "") +
+           " back=" + colour(w.background) + (w.backgroundMode == PictureMode::tiled ? " tiled" : "") +
+           (w.escCloses ? " esc" : "") + (w.enterMovesFocus ? " enterMoves" : "") + (w.showInTaskbar ? " taskbar" : "") +
+           (w.alwaysOnTop ? " onTop" : "") + (w.visible ? " visible" : "") + " title=" + w.title;
+}
+
+// A control's place, colours, font and initial content, in one line.
+std::string describe(const ControlDefinition& c) {
+    std::string text = std::to_string(c.left) + "," + std::to_string(c.top) + " " + std::to_string(c.width) + "x" +
+                       std::to_string(c.height);
+    if (const auto* e = std::get_if<EditBoxSettings>(&c.settings))
+        text += " " + colour(e->textColour) + " on " + colour(e->background) + " " + font(e->font) +
+                (e->alignment == HorizontalAlignment::centred ? " centred" : "") + (e->multiLine ? " multiLine" : "") +
+                " content=" + e->content;
+    else if (const auto* b = std::get_if<ButtonSettings>(&c.settings))
+        text += std::string(" ") + font(b->font) + (b->defaultButton ? " default" : "") + " caption=" + b->caption;
+    else if (const auto* l = std::get_if<LabelSettings>(&c.settings)) {
+        text += " " + colour(l->textColour) + " on " + colour(l->background) + " " + font(l->font);
+        for (const Colour& g : l->gradient) text += " gradient " + colour(g);
+        text += std::string(l->dropShadow ? " shadow" : "") + (l->wordWrap ? " wrap" : "") + " caption=" + l->caption;
+    } else if (const auto* p = std::get_if<PictureBoxSettings>(&c.settings))
+        text += " on " + colour(p->background) + (p->animate ? " animated" : "");
+    return text;
+}
+
+const ControlDefinition& controlOf(ElementRef ref) {
+    for (const ControlDefinition& c : definition(ref.window).controls)
+        if (c.id == ref.element) return c;
+    throw std::runtime_error("no such control");
+}
+
+TEST(WindowDefinitions, SettingsOfTheFourWindowsAndTheirControls) {
+    const std::string product = QUENVO_PRODUCT_NAME;
+    const std::string about = "\r\n" QUENVO_PRODUCT_NAME "\r\n\r\n" QUENVO_MAKER "\r\n\r\n软件作者：" QUENVO_AUTHOR
+                              "   QQ：" QUENVO_CONTACT_NUMBER;
+    const struct {
+        WindowId window;
+        std::string settings;
+    } windows[] = {
+        {MainWindow::id, "358x262 at 50,50 centred border=fixed controlBox back=face tiled esc taskbar visible title=" + product},
+        {CorrectWindow::id, "176x174 at 50,50 centred border=none controlBox rounded back=128,224,0 esc taskbar visible title="},
+        {WrongWindow::id, "176x174 at 50,50 centred border=none controlBox rounded back=255,128,128 esc taskbar visible title="},
+        {AboutWindow::id, "280x166 at 50,50 centred border=narrow controlBox back=255,168,255 esc taskbar visible title="},
+    };
+    for (const auto& row : windows) EXPECT_EQ(describe(definition(row.window).settings), row.settings) << row.window;
+
+    const std::string verdictLabel = "40,16 96x24 255,255,0 on face gui gradient 0,0,0 gradient 255,0,0 gradient 0,0,0 shadow";
+    const struct {
+        ElementRef control;
+        std::string settings;
+    } controls[] = {
+        {MainWindow::编辑框1, "8,8 336x96 255,255,255 on 0,0,0 黑体/32/400 centred content="},
+        {MainWindow::编辑框2, "8,120 48x24 0,0,0 on 0,128,0 gui centred content="},
+        {MainWindow::编辑框3, "64,120 48x24 0,0,0 on 255,0,0 gui centred content="},
+        {MainWindow::编辑框4, "120,120 48x24 0,0,0 on 255,255,0 gui centred content=0"},
+        {MainWindow::编辑框5, "176,120 48x24 0,0,0 on 0,136,255 gui centred content=30"},
+        {MainWindow::按钮1, "8,152 216x40 gui caption=“电脑Pimbo”判断对错"},
+        {MainWindow::按钮2, "280,120 32x24 gui caption=+"},
+        {MainWindow::按钮3, "280,168 32x24 gui caption=-"},
+        {MainWindow::按钮4, "248,144 32x24 gui caption=×"},
+        {MainWindow::按钮5, "312,144 32x24 gui caption=÷"},
+        {CorrectWindow::按钮1, "64,136 48x24 gui caption=确定"},
+        {CorrectWindow::图片框1, "64,48 48x48 on face animated"},
+        {CorrectWindow::标签1, verdictLabel + " caption=解答正确"},
+        {CorrectWindow::编辑框1, "8,104 159x24 255,255,255 on 0,128,0 gui centred content=(*^__^*)"},
+        {WrongWindow::按钮1, "64,136 48x24 gui caption=确定"},
+        {WrongWindow::编辑框1, "8,104 159x24 255,255,255 on 0,128,0 新宋体/14/400 centred content="},
+        {WrongWindow::标签1, verdictLabel + " caption=解答错误"},
+        {WrongWindow::图片框1, "64,48 48x48 on face animated"},
+        {AboutWindow::标签1, "8,8 258x88 255,0,0 on 128,224,0 gui wrap caption=" + about},
+        {AboutWindow::按钮1, "104,104 66x30 gui caption=确定"},
+    };
+    std::size_t count = 0;
+    for (const WindowDefinition& window : programWindowDefinitions()) count += window.controls.size();
+    EXPECT_EQ(count, std::size(controls)) << "a row for every control";
+    for (const auto& row : controls) {
+        SCOPED_TRACE(controlOf(row.control).name);
+        EXPECT_EQ(describe(controlOf(row.control)), row.settings);
     }
 }
 

@@ -1,4 +1,4 @@
-// Texts: ownership and release, joining, comparing, and the fatal report when the heap says no.
+// Texts: ownership and release, joining, comparing, and the out-of-memory handler when the heap says no.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,6 @@
 #include "runtime/values/integer_conversion.h"
 #include "runtime/values/text.h"
 #include "runtime/values/text_operations.h"
-#include "tests/support/recording_windows.h"
 #include "tests/support/test_heap.h"
 
 namespace {
@@ -88,28 +87,33 @@ TEST(CompareTexts, OrdersBytesAsUnsigned) {
     for (const auto& row : table) EXPECT_EQ(compareTexts(row.a, row.b), row.expected) << row.name;
 }
 
-TEST(TextHeap, ARefusedBlockEndsInTheFatalReportWithItsSize) {
+// What the handler hears, thrown so that the test can carry on.
+struct RefusedBlock {
+    std::size_t bytes;
+};
+
+TEST(TextHeap, ARefusedBlockGoesToTheOutOfMemoryHandlerWithItsSize) {
     CountingTextHeap heap;
-    RecordingWindows::instance().reset();
+    setOutOfMemoryHandler([](std::size_t bytes) { throw RefusedBlock{bytes}; });
     const struct {
         const char* name;
         Text (*make)();
-        const char* message;
+        std::size_t bytes;
     } table[] = {
-        {"intToText", [] { return intToText(-2147483647 - 1); }, "分配 12 字节内存失败!"},
-        {"concatTexts", [] { return concatTexts(Text::constant("12+7="), Text::constant("19")); }, "分配 8 字节内存失败!"},
-        {"copyOf", [] { return Text::copyOf(""); }, "分配 1 字节内存失败!"},
+        {"intToText", [] { return intToText(-2147483647 - 1); }, 12},
+        {"concatTexts", [] { return concatTexts(Text::constant("12+7="), Text::constant("19")); }, 8},
+        {"copyOf", [] { return Text::copyOf(""); }, 1},
     };
     for (const auto& row : table) {
         heap.refuseNextBlock();
         try {
             row.make();
-            ADD_FAILURE() << row.name << ": no fatal report";
-        } catch (const FatalReport& report) {
-            EXPECT_EQ(report.message, row.message) << row.name;
-            EXPECT_EQ(report.code, 0);
+            ADD_FAILURE() << row.name << ": the handler was not called";
+        } catch (const RefusedBlock& refused) {
+            EXPECT_EQ(refused.bytes, row.bytes) << row.name;
         }
     }
+    setOutOfMemoryHandler(nullptr);
     EXPECT_EQ(heap.liveBlocks(), 0);
 }
 

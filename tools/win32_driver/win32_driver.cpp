@@ -14,6 +14,8 @@
 //   dump [--all]                         the program's windows (all visible windows with --all)
 //   wait TEXT [ms]  /  wait-not TEXT [ms]  until the dump holds (or no longer holds) TEXT
 //   shot FILE.png [hwnd]                 a PNG of the screen, or of one window's outer rectangle
+//   close hwnd | close owner             posts WM_CLOSE to that window, or to the hidden owner
+//                                        window (class QuenvoOwner), as another program can
 // The program's windows are those of processes that own a window of the classes QuenvoWindow or
 // QuenvoOwner; --class NAME (repeatable) names others, for comparison programs.
 #include <windows.h>
@@ -330,7 +332,7 @@ int shot(const std::wstring& path, HWND window) {
 
 int usage() {
     writeOut("usage: win32_driver [--class NAME]... dump [--all] | wait TEXT [ms] | wait-not TEXT [ms] | "
-             "shot FILE.png [hwnd]\n");
+             "shot FILE.png [hwnd] | close hwnd|owner\n");
     return 2;
 }
 
@@ -379,6 +381,16 @@ int wmain(int argc, wchar_t** argv) {
                                             std::wcstoull(args[2].c_str(), nullptr, 0)))
                                       : nullptr;
         return shot(args[1], window);
+    }
+    if (command == L"close" && args.size() >= 2) {
+        HWND target = args[1] == L"owner" ? FindWindowW(L"QuenvoOwner", nullptr)
+                                          : reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
+                                                std::wcstoull(args[1].c_str(), nullptr, 0)));
+        if (!IsWindow(target) || !PostMessageW(target, WM_CLOSE, 0, 0)) {
+            writeOut("close: no such window\n");
+            return 1;
+        }
+        return 0;
     }
     return usage();
 }

@@ -66,10 +66,12 @@ std::string HeadlessPort::nameOf(NativeHandle handle) const {
 NativeHandle HeadlessPort::createHiddenOwner() {
     Node n;
     n.hiddenOwner = true;
-    return add(std::move(n));
+    hiddenOwner_ = add(std::move(n));
+    return hiddenOwner_;
 }
 
 NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
+    if (refuseWindows_) return 0;
     Node n;
     n.window = creation.definition;
     n.owner = creation.owner;
@@ -155,7 +157,7 @@ void HeadlessPort::deactivateAll() {
     const NativeHandle old = std::exchange(active_, 0);
     if (old != 0 && node(old)) sink_->activationChanged(old, false);
     const NativeHandle oldFocus = std::exchange(focus_, 0);
-    if (const Node* f = node(oldFocus); f && f->parent == 0) sink_->windowLostFocus(oldFocus);
+    if (node(oldFocus)) sink_->lostFocus(oldFocus);
 }
 
 void HeadlessPort::destroyWindow(NativeHandle window) {
@@ -176,14 +178,15 @@ void HeadlessPort::destroyWindow(NativeHandle window) {
     n = node(window);
     n->visible = false;
     if (active_ == window) {
-        // Activation passes to the frontmost visible, enabled window, or nowhere.
+        // Activation passes to the frontmost visible, enabled window, which may be another
+        // program's, or nowhere.
         NativeHandle next = 0;
         for (NativeHandle h : zOrder_)
             if (const Node* c = node(h); h != window && c->visible && c->enabled) {
                 next = h;
                 break;
             }
-        if (next != 0)
+        if (next != 0 && next != otherProgram_)
             activate(next);
         else
             deactivateAll();
@@ -206,8 +209,8 @@ void HeadlessPort::setFocus(NativeHandle handle) {
     if (handle == focus_ || node(handle) == nullptr) return;
     const NativeHandle old = std::exchange(focus_, handle);
     request("focus " + nameOf(handle));
-    if (const Node* o = node(old); o && o->parent == 0) sink_->windowLostFocus(old);
-    if (node(handle)->parent == 0) sink_->windowGotFocus(handle);
+    if (node(old)) sink_->lostFocus(old);
+    if (focus_ == handle && node(handle)) sink_->gotFocus(handle);
 }
 
 std::string HeadlessPort::controlText(NativeHandle control) {
@@ -221,7 +224,6 @@ void HeadlessPort::setControlText(NativeHandle control, std::string_view text) {
     request("setText " + nameOf(control) + " " + std::string(text));
     n->text = text;
     n->selection = {0, 0};
-    sink_->contentChanged(control);
 }
 
 Selection HeadlessPort::selection(NativeHandle control) {
@@ -232,9 +234,7 @@ Selection HeadlessPort::selection(NativeHandle control) {
 void HeadlessPort::setSelection(NativeHandle control, Selection selection) {
     Node* n = node(control);
     if (n == nullptr) return;
-    const auto length = static_cast<std::int32_t>(n->text.size());
-    const std::int32_t start = std::clamp(selection.start, 0, length);
-    n->selection = {start, std::clamp(selection.length, 0, length - start)};
+    n->selection = clampedSelection(selection, static_cast<std::int32_t>(n->text.size()));
 }
 
 // --- the queue ---------------------------------------------------------------------------------
@@ -282,7 +282,9 @@ std::optional<std::int32_t> HeadlessPort::takeAndDispatchMessage() {
 }
 
 void HeadlessPort::showErrorBox(std::string_view caption, std::string_view text) {
-    boxes_.push_back({std::string(caption), std::string(text), false});
+    MessageBoxRecord& record = boxes_.emplace_back();
+    record.captionLength = caption.copy(record.captionBytes, sizeof record.captionBytes);
+    record.textLength = text.copy(record.textBytes, sizeof record.textBytes);
     const std::size_t box = boxes_.size() - 1;
     // The box runs its own loop: the windows are still served until the user answers.
     while (!boxes_[box].answered) {
@@ -357,14 +359,29 @@ void HeadlessPort::selectAllInFocusedBox() {
     });
 }
 
-void HeadlessPort::pressKey(Key key, bool shift, bool ctrl, bool alt) {
-    queue([this, key, shift, ctrl, alt] {
+void HeadlessPort::queueKey(KeyStroke stroke) {
+    queue([this, stroke] {
         const NativeHandle target = focus_ != 0 ? focus_ : active_;
         const Node* top = node(topLevelOf(target));
         if (top == nullptr || !top->enabled) return;  // no window of ours has the keyboard
-        sink_->keyPressed(target, {key, shift, ctrl, alt});
-        // Unclaimed Tab, Enter and Esc do nothing in single-line boxes and buttons.
+        if (sink_->keyPressed(target, stroke)) return;
+        // Unclaimed Tab and Esc do nothing in single-line boxes and buttons; Enter makes a
+        // single-line box outside a dialog beep.
+        const Node* n = node(target);
+        if (stroke.key != Key::enter || n == nullptr || n->control == nullptr) return;
+        if (const auto* edit = std::get_if<EditBoxSettings>(&n->control->settings); edit && !edit->multiLine) {
+            ++beeps_;
+            request("beep");
+        }
     });
+}
+
+void HeadlessPort::pressKey(Key key, bool shift, bool ctrl, bool alt) { queueKey({key, shift, ctrl, alt, false}); }
+
+// Each repeat is a key press of its own, marked as the key being down already.
+void HeadlessPort::holdKey(Key key, int repeats) {
+    queueKey({key, false, false, false, false});
+    for (int i = 0; i < repeats; ++i) queueKey({key, false, false, false, true});
 }
 
 void HeadlessPort::pressSpace() {
@@ -391,8 +408,19 @@ void HeadlessPort::activateFromOutside(WindowId window) {
     });
 }
 
+// Another program's window comes to the front of the z-order, active.
 void HeadlessPort::switchToAnotherProgram() {
-    queue([this] { deactivateAll(); });
+    queue([this] {
+        if (otherProgram_ == 0) {
+            Node n;
+            n.otherProgram = true;
+            n.visible = true;
+            otherProgram_ = add(std::move(n));
+        }
+        std::erase(zOrder_, otherProgram_);
+        zOrder_.insert(zOrder_.begin(), otherProgram_);
+        deactivateAll();
+    });
 }
 
 void HeadlessPort::pressCloseBox(WindowId window) {
@@ -403,6 +431,18 @@ void HeadlessPort::pressCloseBox(WindowId window) {
         const WindowSettings& settings = n->window->settings;
         if (settings.border == WindowBorder::none || !settings.controlBox) return;  // no close box to press
         sink_->closeRequested(top);
+    });
+}
+
+void HeadlessPort::closeFromOutside(WindowId window) {
+    queue([this, window] {
+        if (const NativeHandle top = find(window)) sink_->closeRequested(top);
+    });
+}
+
+void HeadlessPort::closeHiddenOwnerFromOutside() {
+    queue([this] {
+        if (node(hiddenOwner_)) sink_->closeRequested(hiddenOwner_);
     });
 }
 
@@ -424,6 +464,7 @@ std::vector<WindowView> HeadlessPort::windows() const {
     std::vector<WindowView> views;
     for (NativeHandle h : zOrder_) {
         const Node* n = node(h);
+        if (n->otherProgram) continue;
         const Node* owner = node(n->owner);
         views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, n->visible, n->enabled,
                          h == active_, n->minimized, owner && owner->hiddenOwner});

@@ -1,9 +1,12 @@
 // An in-memory window system for native tests: a faithful little platform, not a mock. Showing a
 // window activates it and gives it the focus; a disabled window takes no input but can still be
-// activated from outside; destroying the active window hands activation to the next enabled
-// window; posted messages arrive in order, ahead of user input, and the quit request after both. Tests act as a user through
-// queued actions that the program's own event loop takes, also inside nested modal loops, and
-// read back what a user would see.
+// activated from outside, and another program's close request reaches it all the same; destroying
+// the active window hands activation to the next enabled window in the z-order, which may be
+// another program's; a held key repeats its press; Enter that reaches a single-line edit box
+// beeps; posted messages arrive in order, ahead of user input, and the quit request after both.
+// These are what Windows does, where wine is kinder. Tests act as a user through queued actions
+// that the program's own event loop takes, also inside nested modal loops, and read back what a
+// user would see.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +31,15 @@ struct HeadlessStall : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Kept in fixed buffers: a message box takes nothing from the program's heap, which may be the
+// very thing that ran out.
 struct MessageBoxRecord {
-    std::string caption, text;
+    char captionBytes[64] = {}, textBytes[512] = {};
+    std::size_t captionLength = 0, textLength = 0;
     bool answered = false;
+
+    std::string_view caption() const { return {captionBytes, captionLength}; }
+    std::string_view text() const { return {textBytes, textLength}; }
 };
 
 // What a user sees of a top-level window.
@@ -44,8 +53,10 @@ struct WindowView {
 
 class HeadlessPort final : public Port {
 public:
+    HeadlessPort() { boxes_.reserve(4); }  // room for the boxes of a run, made before any runs out
     void reset(ScreenSize screen = {1024, 768});
     void setStepBudget(int steps) { stepBudget_ = steps; }
+    void refuseWindowCreation() { refuseWindows_ = true; }  // as when the system has no room left
 
     // Acting as a user. Each queues one action, taken by the program's event loop in order.
     void click(ElementRef control);                // a mouse click on a control
@@ -53,21 +64,27 @@ public:
     void type(std::string_view gbkText);           // into the focused box, over its selection
     void selectAllInFocusedBox();                  // as by dragging the mouse over the text
     void pressKey(Key key, bool shift = false, bool ctrl = false, bool alt = false);
+    void holdKey(Key key, int repeats);            // the press, then that many auto-repeats
     void pressSpace();                             // clicks a focused button
     void activateFromOutside(WindowId window);     // as from the taskbar
     void switchToAnotherProgram();
     void pressCloseBox(WindowId window);
+    // Another program asks the window to close (an "end task", an automation tool): the request
+    // arrives whether the window is enabled or not.
+    void closeFromOutside(WindowId window);
+    void closeHiddenOwnerFromOutside();
     void answerMessageBox();
     void then(std::function<void()> step);         // runs when the loop gets there: checks, scripts
 
     // Reading what a user sees.
     std::vector<WindowView> windows() const;  // existing top-level windows, front first, hidden owner left out
     std::optional<WindowView> window(WindowId window) const;
-    std::optional<WindowId> activeWindow() const;
+    std::optional<WindowId> activeWindow() const;  // none when another program is active
     std::optional<ElementRef> focusedControl() const;  // none when no control has the focus
     std::string text(ElementRef control) const;
     Selection selection(ElementRef control) const;
     const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+    int beeps() const { return beeps_; }
     bool enteredProgramFolder() const { return enteredProgramFolder_; }
     // Requests the runtime made, by window and control names: create, show, enable, setText, destroy.
     const std::vector<std::string>& requests() const { return requests_; }
@@ -90,6 +107,7 @@ public:
     bool isEnabled(NativeHandle window) override;
     void enableWindow(NativeHandle window, bool enabled) override;
     void activateWindow(NativeHandle window) override { activate(window); }
+    NativeHandle active() override { return active_; }
     void repaint(NativeHandle) override {}
     void setFocus(NativeHandle handle) override;
     NativeHandle focus() override { return focus_; }
@@ -112,6 +130,7 @@ private:
         const WindowDefinition* window = nullptr;    // top-level windows
         const ControlDefinition* control = nullptr;  // controls
         bool hiddenOwner = false;
+        bool otherProgram = false;  // stands for another program's window in the z-order
         bool visible = false, enabled = true, minimized = false;
         std::int32_t left = 0, top = 0, width = 0, height = 0, cornerEllipse = 0;
         std::string text;
@@ -133,6 +152,7 @@ private:
     void activate(NativeHandle window);
     void deactivateAll();
     void queue(std::function<void()> action);
+    void queueKey(KeyStroke stroke);
     void request(std::string entry) { requests_.push_back(std::move(entry)); }
     void countStep();
     bool dispatchNext();  // false when nothing waits
@@ -143,6 +163,9 @@ private:
     std::vector<NativeHandle> zOrder_;  // top-level windows, front first
     NativeHandle nextHandle_ = 1;
     NativeHandle active_ = 0, focus_ = 0;
+    NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
+    int beeps_ = 0;
+    bool refuseWindows_ = false;
     std::deque<Posted> posted_;
     std::deque<std::function<void()>> input_;  // the user's actions
     std::optional<std::int32_t> quit_;

@@ -15,6 +15,18 @@ std::wstring wideFromGbk(std::string_view gbk) {
     return wide;
 }
 
+void wideFromGbkInto(std::string_view gbk, wchar_t* buffer, std::size_t capacity) {
+    if (capacity == 0) return;
+    const int room = static_cast<int>(capacity - 1);
+    int units = gbk.empty() ? 0 : MultiByteToWideChar(gbkCodePage, 0, gbk.data(), static_cast<int>(gbk.size()), buffer, room);
+    // Too long for the buffer: as much as fits, cut at a whole character.
+    for (std::size_t bytes = gbk.size(); units == 0 && bytes > 0;) {
+        bytes = bytes > 1 ? bytes / 2 : 0;
+        if (bytes > 0) units = MultiByteToWideChar(gbkCodePage, 0, gbk.data(), static_cast<int>(bytes), buffer, room);
+    }
+    buffer[units] = L'\0';
+}
+
 std::string gbkFromWide(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());

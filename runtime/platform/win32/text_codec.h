@@ -11,6 +11,12 @@
 
 std::wstring wideFromGbk(std::string_view gbk);
 std::string gbkFromWide(std::wstring_view wide);
+// Into a buffer, without the heap, cut to fit and always zero-terminated.
+void wideFromGbkInto(std::string_view gbk, wchar_t* buffer, std::size_t capacity);
+template <std::size_t capacity>
+void wideFromGbkInto(std::string_view gbk, wchar_t (&buffer)[capacity]) {
+    wideFromGbkInto(gbk, buffer, capacity);
+}
 
 // For each UTF-16 unit of the text, the GBK byte offset at which it starts, plus one entry for the
 // end of the text: the bridge between the runtime's byte positions and an edit control's positions.

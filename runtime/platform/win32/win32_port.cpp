@@ -71,6 +71,13 @@ struct WindowState {
 };
 
 WindowState* windowState(HWND hwnd) { return reinterpret_cast<WindowState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+// A window's or control's whole text.
+std::wstring windowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 // Records the window's place and client size; true when either changed since the last time.
 bool noteGeometry(HWND hwnd, WindowState& state, bool place = true, bool size = true) {
     RECT outer, client;
@@ -170,17 +177,18 @@ public:
 
         HMENU menu = buildMenu(creation.definition->menu);
         const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
+        // The window takes the state over at WM_NCCREATE and frees it at WM_NCDESTROY, also when
+        // its creation fails after that; until then it stays here. One owner at every moment.
         ++creating_;
         HWND hwnd = CreateWindowExW(exStyle, windowClass, title.c_str(), style, creation.left, creation.top,
                                     settings.width, settings.height, hwndOf(creation.owner), menu, instance(),
-                                    state.get());
+                                    &state);
         --creating_;
         if (!hwnd) {
-            if (menu) DestroyMenu(menu);
+            if (menu && IsMenu(menu)) DestroyMenu(menu);  // a window that got far enough took it along
             return 0;
         }
-        WindowState* kept = state.release();  // owned by the window from now on, freed at WM_NCDESTROY
-        noteGeometry(hwnd, *kept);
+        noteGeometry(hwnd, *windowState(hwnd));
 
         if (settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0) {
             // The region's right and bottom edges are exclusive: +1 makes it exactly width x height.
@@ -230,7 +238,8 @@ public:
             className = L"BUTTON";
             text = wideFromGbk(settings->caption ? settings->caption : "");
             // Never a default push button: Enter is the runtime's business.
-            style |= BS_PUSHBUTTON;
+            // BS_NOTIFY: the button reports its focus changes, like an edit box.
+            style |= BS_PUSHBUTTON | BS_NOTIFY;
             style |= settings->horizontal == HorizontalAlignment::left    ? BS_LEFT
                      : settings->horizontal == HorizontalAlignment::right ? BS_RIGHT
                                                                           : BS_CENTER;
@@ -301,6 +310,7 @@ public:
     bool isEnabled(NativeHandle window) override { return IsWindowEnabled(hwndOf(window)); }
     void enableWindow(NativeHandle window, bool enabled) override { EnableWindow(hwndOf(window), enabled); }
     void activateWindow(NativeHandle window) override { SetActiveWindow(hwndOf(window)); }
+    NativeHandle active() override { return handleOf(GetActiveWindow()); }
     void repaint(NativeHandle window) override {
         RedrawWindow(hwndOf(window), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
@@ -308,22 +318,26 @@ public:
     void setFocus(NativeHandle handle) override { SetFocus(hwndOf(handle)); }
     NativeHandle focus() override { return handleOf(GetFocus()); }
 
-    std::string controlText(NativeHandle control) override { return gbkFromWide(wideText(hwndOf(control))); }
+    std::string controlText(NativeHandle control) override { return gbkFromWide(windowText(hwndOf(control))); }
     void setControlText(NativeHandle control, std::string_view text) override {
+        // The box reports EN_CHANGE for the replacement at once; the runtime raises that itself.
+        replacingText_ = true;
         SetWindowTextW(hwndOf(control), wideFromGbk(text).c_str());
+        replacingText_ = false;
     }
 
     Selection selection(NativeHandle control) override {
         DWORD start = 0, end = 0;
         SendMessageW(hwndOf(control), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        const auto offsets = gbkOffsetsOfUnits(wideText(hwndOf(control)));
+        const auto offsets = gbkOffsetsOfUnits(windowText(hwndOf(control)));
         auto byteAt = [&offsets](DWORD unit) { return offsets[std::min<std::size_t>(unit, offsets.size() - 1)]; };
         return {byteAt(start), byteAt(end) - byteAt(start)};
     }
     void setSelection(NativeHandle control, Selection selection) override {
-        const auto offsets = gbkOffsetsOfUnits(wideText(hwndOf(control)));
-        const std::int32_t start = unitFromGbkOffset(offsets, std::max(selection.start, 0));
-        const std::int32_t end = unitFromGbkOffset(offsets, std::max(selection.start, 0) + std::max(selection.length, 0));
+        const auto offsets = gbkOffsetsOfUnits(windowText(hwndOf(control)));
+        const Selection clamped = clampedSelection(selection, offsets.back());
+        const std::int32_t start = unitFromGbkOffset(offsets, clamped.start);
+        const std::int32_t end = unitFromGbkOffset(offsets, clamped.start + clamped.length);
         SendMessageW(hwndOf(control), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
         SendMessageW(hwndOf(control), EM_SCROLLCARET, 0, 0);
     }
@@ -350,6 +364,7 @@ public:
             stroke.shift = GetKeyState(VK_SHIFT) < 0;
             stroke.ctrl = GetKeyState(VK_CONTROL) < 0;
             stroke.alt = GetKeyState(VK_MENU) < 0 || (message.lParam & (1 << 29)) != 0;
+            stroke.repeat = (message.lParam & (1 << 30)) != 0;  // the key was down before this press
             if (sink_->keyPressed(handleOf(message.hwnd), stroke)) return std::nullopt;
         }
         TranslateMessage(&message);
@@ -357,23 +372,22 @@ public:
         return std::nullopt;
     }
 
+    // Converted on the stack: the report may come because the heap has nothing left.
     void showErrorBox(std::string_view caption, std::string_view text) override {
-        MessageBoxW(nullptr, wideFromGbk(text).c_str(), wideFromGbk(caption).c_str(), MB_OK | MB_ICONERROR);
+        wchar_t wideCaption[64], wideText[1024];
+        wideFromGbkInto(caption, wideCaption);
+        wideFromGbkInto(text, wideText);
+        MessageBoxW(nullptr, wideText, wideCaption, MB_OK | MB_ICONERROR);
     }
     [[noreturn]] void exitProcess(std::int32_t exitCode) override { ExitProcess(static_cast<UINT>(exitCode)); }
 
-    // The notifications, kept quiet while a window or control is being made: the runtime does not
-    // know its handle yet and raises what creation means itself.
-    PortEvents* sink() const { return creating_ == 0 ? sink_ : nullptr; }
+    // The notifications, null while a window or control is being made: the runtime does not know
+    // its handle yet and raises what creation means itself.
+    PortEvents* sinkUnlessCreating() const { return creating_ == 0 ? sink_ : nullptr; }
+    bool replacingText() const { return replacingText_; }
 
 private:
     static HINSTANCE instance() { return GetModuleHandleW(nullptr); }
-
-    static std::wstring wideText(HWND hwnd) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
 
     void registerClasses();
 
@@ -404,6 +418,7 @@ private:
 
     PortEvents* sink_ = nullptr;
     int creating_ = 0;
+    bool replacingText_ = false;
     bool classesRegistered_ = false;
 };
 
@@ -414,17 +429,22 @@ Win32Port& thePort() {
 
 // Both window procedures find their state through the window's user data, set from the creation
 // parameters before any other message arrives.
-LRESULT keepCreationState(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+LRESULT keepCreationState(HWND hwnd, WPARAM wParam, LPARAM lParam, void* state) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
     return DefWindowProcW(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
+void* creationParameter(LPARAM lParam) { return reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams; }
+
 LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) return keepCreationState(hwnd, wParam, lParam);
+    if (message == WM_NCCREATE) {
+        // From here on the window owns its state (see createWindow).
+        auto* holder = static_cast<std::unique_ptr<WindowState>*>(creationParameter(lParam));
+        return keepCreationState(hwnd, wParam, lParam, holder->release());
+    }
     WindowState* state = windowState(hwnd);
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
-    PortEvents* sink = thePort().sink();
+    PortEvents* sink = thePort().sinkUnlessCreating();
     const NativeHandle self = handleOf(hwnd);
 
     switch (message) {
@@ -457,10 +477,23 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             if (lParam != 0) {
                 ControlState* control = state->control(reinterpret_cast<HWND>(lParam));
                 if (!control || !sink) return 0;
-                if (control->kind == ControlKind::button && HIWORD(wParam) == BN_CLICKED)
-                    sink->clicked(handleOf(control->hwnd));
-                else if (control->kind == ControlKind::editBox && HIWORD(wParam) == EN_CHANGE)
-                    sink->contentChanged(handleOf(control->hwnd));
+                const NativeHandle handle = handleOf(control->hwnd);
+                switch (control->kind == ControlKind::button || control->kind == ControlKind::editBox ? HIWORD(wParam)
+                                                                                                        : -1) {
+                    // With BS_NOTIFY the second click of a double click comes as BN_DOUBLECLICKED.
+                    case BN_CLICKED:
+                    case BN_DOUBLECLICKED:
+                        if (control->kind == ControlKind::button) sink->clicked(handle);
+                        break;
+                    case EN_CHANGE:
+                        if (control->kind == ControlKind::editBox && !thePort().replacingText()) sink->contentChanged(handle);
+                        break;
+                    case EN_SETFOCUS:
+                    case BN_SETFOCUS: sink->gotFocus(handle); break;
+                    case EN_KILLFOCUS:
+                    case BN_KILLFOCUS: sink->lostFocus(handle); break;
+                    default: break;
+                }
                 return 0;
             }
             if (HIWORD(wParam) == 0 && sink) sink->menuCommand(self, LOWORD(wParam));
@@ -484,10 +517,10 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             if ((wParam & 0xFFF0) == SC_MOVE && !state->movable) return 0;
             break;
         case WM_SETFOCUS:
-            if (sink) sink->windowGotFocus(self);
+            if (sink) sink->gotFocus(self);
             return 0;
         case WM_KILLFOCUS:
-            if (sink) sink->windowLostFocus(self);
+            if (sink) sink->lostFocus(self);
             return 0;
         case WM_SHOWWINDOW:
             // Animations play while their window is on screen.
@@ -548,11 +581,7 @@ void paintLabel(HWND hwnd, const ControlState& state) {
             FillRect(dc, &line, brush);
         }
     }
-    const std::wstring text = [hwnd] {
-        std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-        caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, caption.data(), static_cast<int>(caption.size()))));
-        return caption;
-    }();
+    const std::wstring text = windowText(hwnd);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, state.font);
     if (state.dropShadow) {
@@ -592,7 +621,7 @@ void paintPicture(HWND hwnd, const ControlState& state) {
 
 // Labels and picture boxes draw themselves; their state comes with the creation parameters.
 LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) return keepCreationState(hwnd, wParam, lParam);
+    if (message == WM_NCCREATE) return keepCreationState(hwnd, wParam, lParam, creationParameter(lParam));
     ControlState* state = controlState(hwnd);
     if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
@@ -633,6 +662,13 @@ LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The hidden owner is never closed: DefWindowProc would destroy it, and with it every window it
+// owns, whoever sent the request.
+LRESULT CALLBACK ownerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) return 0;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 void Win32Port::registerClasses() {
     if (classesRegistered_) return;
     classesRegistered_ = true;
@@ -657,7 +693,7 @@ void Win32Port::registerClasses() {
         RegisterClassExW(&windowClassInfo);
     };
     registerClass(windowClass, topLevelProcedure, true, arrow);
-    registerClass(ownerClass, DefWindowProcW, true, nullptr);
+    registerClass(ownerClass, ownerProcedure, true, nullptr);
     registerClass(labelClass, drawnControlProcedure, false, arrow);
     registerClass(pictureClass, drawnControlProcedure, false, arrow);
 }

@@ -173,8 +173,10 @@ public:
             if (controls_.count(focused) && controls_[focused].window == window) remembered_[window] = focused;
         }
     }
-    void windowGotFocus(NativeHandle window) override {
-        log("windowGotFocus", window);
+    void gotFocus(NativeHandle handle) override {
+        log("gotFocus", handle);
+        if (!windows_.count(handle)) return;  // a control
+        const NativeHandle window = handle;
         auto remembered = remembered_.find(window);
         if (remembered != remembered_.end() && port_.windowExists(remembered->second)) {
             const NativeHandle target = remembered->second;
@@ -185,7 +187,7 @@ public:
         const auto stops = tabStops(window);
         if (!stops.empty()) port_.setFocus(stops.front());
     }
-    void windowLostFocus(NativeHandle window) override { log("windowLostFocus", window); }
+    void lostFocus(NativeHandle handle) override { log("lostFocus", handle); }
     void contentChanged(NativeHandle control) override { log("contentChanged", control); }
     bool keyPressed(NativeHandle target, KeyStroke stroke) override {
         if (stroke.key == Key::other) return false;

@@ -1,0 +1,155 @@
+// The Win32 port under wine: the bridge between the runtime's GBK byte positions and an edit
+// control's UTF-16 positions, a window whose creation fails half-way, the hidden owner, which no
+// close request may take away, auto-repeated keys and the focus changes of controls.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/events/life_cycle.h"
+#include "runtime/platform/port.h"
+#include "runtime/platform/win32/text_codec.h"
+#include "runtime/windows/definitions.h"
+#include "runtime/windows/runtime_state.h"
+#include "runtime/windows/window_services.h"
+
+namespace {
+
+constexpr WindowId testWindow = 7;
+
+TEST(GbkPositions, TranslateToUtf16AndBack) {
+    // A character outside the basic plane has no GBK form: the platform writes it as "?" marks.
+    const auto pair = static_cast<std::int32_t>(gbkFromWide(L"\U0001F600").size());
+    ASSERT_GE(pair, 1);
+    const struct {
+        const char* name;
+        std::wstring text;
+        std::vector<std::int32_t> offsets;  // GBK byte offset of each UTF-16 unit, then the end
+        std::vector<std::pair<std::int32_t, std::int32_t>> units;  // GBK position -> UTF-16 position
+    } table[] = {
+        // × is two GBK bytes: a position on its second byte rounds up to the unit after it.
+        {"two-byte character", L"7\u00D72=", {0, 1, 3, 4, 5}, {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {5, 4}, {9, 4}}},
+        // A character GBK lacks becomes one "?" byte.
+        {"character GBK lacks", L"a\u0E01b", {0, 1, 2, 3}, {{1, 1}, {2, 2}, {3, 3}}},
+        // Both units of a surrogate pair start at the same byte; a position inside its "?" marks
+        // rounds up past the pair.
+        {"surrogate pair", L"a\U0001F600b", {0, 1, 1, 1 + pair, 2 + pair}, {{1, 1}, {2, 3}, {1 + pair, 3}, {2 + pair, 4}}},
+        {"empty", L"", {0}, {{0, 0}, {4, 0}}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::int32_t> offsets = gbkOffsetsOfUnits(row.text);
+        EXPECT_EQ(offsets, row.offsets);
+        EXPECT_EQ(offsets.back(), static_cast<std::int32_t>(gbkFromWide(row.text).size())) << "agrees with the text read";
+        for (const auto& [gbk, unit] : row.units) EXPECT_EQ(unitFromGbkOffset(offsets, gbk), unit) << "GBK position " << gbk;
+    }
+}
+
+constexpr ElementRef box{testWindow, 2}, button{testWindow, 3};
+
+std::vector<std::string> focusLog;
+template <const char* entry>
+void noteFocus() {
+    focusLog.push_back(entry);
+}
+constexpr char boxGot[] = "编辑框1 gotFocus", boxLost[] = "编辑框1 lostFocus";
+constexpr char buttonGot[] = "按钮1 gotFocus", buttonLost[] = "按钮1 lostFocus";
+
+std::vector<WindowDefinition>& definitions() {
+    static std::vector<WindowDefinition> windows = [] {
+        WindowDefinition window{testWindow, 1, "TestWindow", WindowSettings{}, {}, {}, {}};
+        window.settings.width = 200;
+        window.settings.height = 120;
+        window.settings.escCloses = true;
+        ButtonSettings ok;
+        ok.caption = "OK";
+        window.controls.push_back({box.element, "编辑框1", 8, 8, 100, 24, EditBoxSettings{},
+                                   {{Event::gotFocus, noteFocus<boxGot>}, {Event::lostFocus, noteFocus<boxLost>}}});
+        window.controls.push_back({button.element, "按钮1", 8, 40, 100, 24, ok,
+                                   {{Event::gotFocus, noteFocus<buttonGot>}, {Event::lostFocus, noteFocus<buttonLost>}}});
+        return std::vector<WindowDefinition>{window};
+    }();
+    return windows;
+}
+
+class Win32Port : public testing::Test {
+protected:
+    static void SetUpTestSuite() { startRuntime(); }
+    void SetUp() override { ASSERT_TRUE(IsWindow(reinterpret_cast<HWND>(runtimeState().hiddenOwnerWindow))) << "no display?"; }
+};
+
+// Fails WM_CREATE of the program's top-level windows, after WM_NCCREATE has handed the window its
+// state: subclassed by a CBT hook before any message reaches them.
+WNDPROC originalProcedure = nullptr;
+LRESULT CALLBACK failCreation(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) return -1;
+    return CallWindowProcW(originalProcedure, hwnd, message, wParam, lParam);
+}
+LRESULT CALLBACK subclassOnCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        wchar_t name[32] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wParam), name, 32);
+        if (std::wstring_view(name) == L"QuenvoWindow")
+            originalProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                reinterpret_cast<HWND>(wParam), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(failCreation)));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The window's state must be freed once; a second delete stops the program (checked allocator).
+TEST_F(Win32Port, AWindowWhoseCreationFailsHalfWayIsNotLoaded) {
+    HHOOK hook = SetWindowsHookExW(WH_CBT, subclassOnCreation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    EXPECT_FALSE(loadWindow(testWindow));
+    UnhookWindowsHookEx(hook);
+    ASSERT_NE(originalProcedure, nullptr) << "the hook saw no window being made";
+    EXPECT_EQ(runtimeState().find(testWindow), nullptr);
+    ASSERT_TRUE(loadWindow(testWindow)) << "and the next load succeeds";
+    destroyWindow({testWindow}, true);
+}
+
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// Through the port, as the event loop takes them: key presses go to the runtime first.
+void deliverMessages() {
+    while (platformPort().peekMessage() == NextMessage::other) platformPort().takeAndDispatchMessage();
+}
+
+TEST_F(Win32Port, AnAutoRepeatedEscClosesNothing) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    // Bit 30 of the key data: the key was down before this press.
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 30));
+    deliverMessages();
+    EXPECT_TRUE(runtimeState().find(testWindow)) << "a repeat closes nothing";
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    deliverMessages();
+    EXPECT_FALSE(runtimeState().find(testWindow)) << "a new press closes the window";
+}
+
+TEST_F(Win32Port, ControlsReportTheirFocusChanges) {
+    focusLog.clear();
+    ASSERT_TRUE(loadWindow(testWindow));  // showing it gives the focus to its first tab stop
+    pumpMessages();
+    setFocus(button);
+    pumpMessages();
+    EXPECT_EQ(focusLog, (std::vector<std::string>{boxGot, boxLost, buttonGot}));
+    destroyWindow({testWindow}, true);
+}
+
+TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
+    const HWND owner = reinterpret_cast<HWND>(runtimeState().hiddenOwnerWindow);
+    ASSERT_TRUE(IsWindow(owner));
+    PostMessageW(owner, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_TRUE(IsWindow(owner));
+}
+
+}  // namespace
+
+std::span<const WindowDefinition> programWindowDefinitions() { return definitions(); }
