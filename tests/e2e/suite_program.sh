@@ -84,7 +84,7 @@ q_distinct_shots() {
 # With E2E_SUBSET=1 (the emulated 32-bit run) the twenty subtractions are left out and the about
 # window opens once.
 suite_program() {
-  local program=$1 fault_program=${2:-} subset=${E2E_SUBSET:-0}
+  local program=$1 fault_program=${2:-} alloc_fault_program=${3:-} subset=${E2E_SUBSET:-0}
   local verdict about box client expected
 
   # --- Start: title, size, centred, the focus in 编辑框1, the range boxes.
@@ -228,22 +228,29 @@ suite_program() {
   e2e_wait_program 20
   e2e_expect "exit code after Esc" "$e2e_exit_status" 0
 
-  # --- A fatal error: the error box captioned 错误, then exit code -1.
-  if [ -n "$fault_program" ]; then
-    # Its first operation meets the fault: the drill's first text cannot be had.
-    e2e_start_program "$fault_program"
-    driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
-    q_until 'grep -q "focused=1" <<<"$q_state"'
-    q_click "$q_main" "$q_plus"
-    q_state=$(driver wait 'class=#32770' "$(e2e_scaled 20000)")
-    box=$(e2e_window_line 'class=#32770' <<<"$q_state")
-    e2e_expect "error box caption" "$(e2e_field "$box" title)" 错误
-    grep -q 'text="运行时出错!\\r\\n\\r\\n错误信息：分配 [0-9]* 字节内存失败!' <<<"$q_state" &&
-      e2e_expect "error box text" ok ok || e2e_expect "error box text" "$(grep Static <<<"$q_state")" "运行时出错!…"
-    e2e_shot error "$(e2e_field "$box" hwnd)"
-    e2e_keys Return
-    e2e_wait_program 20
-    # ExitProcess(-1): all 32 bits set, of which a Unix parent sees the low 8.
-    e2e_expect "exit code after a fatal error" "$e2e_exit_status" 255
-  fi
+  # --- Memory running out: the error box captioned 错误, then exit code -1. Each fault program
+  # meets its fault on the first operation, inside the button's window procedure: the text heap
+  # refuses the drill's first text, or the C++ allocator is asked for more than any heap has.
+  [ -n "$fault_program" ] && q_out_of_memory_report "text heap" "$fault_program" error
+  [ -n "$alloc_fault_program" ] && q_out_of_memory_report "C++ allocator" "$alloc_fault_program"
+}
+
+q_out_of_memory_report() {
+  local what=$1 program=$2 shot=${3:-} box
+  e2e_start_program "$program"
+  driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
+  q_until 'grep -q "focused=1" <<<"$q_state"'
+  q_click "$q_main" "$q_plus"
+  q_state=$(driver wait 'class=#32770' "$(e2e_scaled 20000)") || true
+  box=$(e2e_window_line 'class=#32770' <<<"$q_state" || true)
+  e2e_expect "error box caption ($what)" "$(e2e_field "$box" title)" 错误
+  grep -q 'text="运行时出错!\\r\\n\\r\\n错误信息：分配 [0-9]* 字节内存失败!' <<<"$q_state" &&
+    e2e_expect "error box text ($what)" ok ok || e2e_expect "error box text ($what)" "$(grep Static <<<"$q_state")" "运行时出错!…"
+  [ -n "$shot" ] && e2e_shot "$shot" "$(e2e_field "$box" hwnd)"
+  e2e_keys Return
+  e2e_wait_program 20
+  # ExitProcess(-1): all 32 bits set, of which a Unix parent sees the low 8.
+  e2e_expect "exit code after running out of memory ($what)" "$e2e_exit_status" 255
+  [ "$e2e_exit_status" = timeout ] && { kill "$e2e_program_pid" 2>/dev/null; e2e_program_pid=; }
+  return 0
 }
