@@ -12,8 +12,9 @@ wine_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 wine_template_dir=$wine_top/build/wine-template
 
 export WINEDEBUG=-all
-# No .NET or Gecko installer prompts in a fresh prefix.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or Gecko installer prompts in a fresh prefix, and no menu builder, which wine's start
+# runs in every new server to write desktop entries outside the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEARCH
 
 # 32-bit wine runs under qemu-user, which by default gives the guest 4 GiB of address space. Wine's
