@@ -170,9 +170,12 @@ suite_program() {
   driver close "$(e2e_field "$q_main" hwnd)" >/dev/null
   driver close owner >/dev/null
   sleep 0.5
+  q_state=$(driver dump)
+  e2e_expect "MainWindow stays under a close request" "$(grep -cF "$q_main_title" <<<"$q_state")" 1
+  e2e_expect "the verdict stays under the close requests" "$(grep -cF size=176x174 <<<"$q_state")" 1
   q_read
-  e2e_expect "MainWindow stays under a close request" "$(e2e_field "$q_main" enabled)" 0
-  e2e_expect "the verdict stays under the close requests" "$(e2e_field "$(q_window 176x174)" active)" 1
+  e2e_expect "MainWindow still disabled" "$(e2e_field "$q_main" enabled)" 0
+  e2e_expect "the verdict still active" "$(e2e_field "$(q_window 176x174)" active)" 1
   q_click "$(q_window 176x174)" "$q_verdict_ok"
   q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 3/1 ]'
   e2e_expect "MainWindow enabled after the refused close" "$(e2e_field "$q_main" enabled)" 1
