@@ -75,7 +75,7 @@ public:
     virtual void setEventSink(PortEvents* sink) = 0;
     virtual void enterProgramFolder() = 0;  // the program file's folder becomes the current directory
     virtual NativeHandle createHiddenOwner() = 0;  // an invisible tool window that owns modal windows
-    virtual ScreenSize screenSize() = 0;           // the primary screen, in pixels
+    virtual ScreenSize screenSize() = 0;           // the primary screen, in 96-dpi pixels
 
     // Windows and controls. Created hidden; false/0 on failure.
     struct WindowCreation {

@@ -5,7 +5,8 @@
 #
 # Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
 # folder under /tmp), E2E_KEEP=1 (keep the prefix and output), E2E_WAIT_FACTOR (every wait is
-# this many times as long: a 32-bit program runs emulated here; default 1).
+# this many times as long: a 32-bit program runs emulated here; default 1), E2E_DPI (the display
+# scale of the run in dots per inch; default 96).
 
 set -euo pipefail
 
@@ -76,6 +77,11 @@ e2e_start_display() {
 e2e_make_prefix() {
   local start=$SECONDS
   wine_copy_template "$WINEPREFIX"
+  # The display scale of the run: the system dpi, as Windows keeps it for the user.
+  if [ "${E2E_DPI:-96}" != 96 ]; then
+    "$wine_bin" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$E2E_DPI" /f >/dev/null 2>&1
+    "$wineserver_bin" -w
+  fi
   # From here one server serves the whole run, so each wine start is quick.
   "$wineserver_bin" -p
   e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"

@@ -2,9 +2,9 @@
 # The end-to-end suite: one display and one fresh wine prefix for the whole run, then each suite
 # whose program is given. Closes with "N passed, N failed".
 # Usage: run_e2e.sh --driver win32_driver.exe [--port-demo port_demo.exe] [--program quenvo.exe]
-#                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1]
+#                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1] [--dpi N]
 # --wait-factor scales every wait (the 32-bit programs run emulated here); --subset 1 runs the
-# shorter program suite.
+# shorter program suite; --dpi runs it at that display scale (96 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 port_demo= program= fault_program= alloc_fault_program= shots=
@@ -18,6 +18,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2 ;;
     --wait-factor) export E2E_WAIT_FACTOR=$2 ;;
     --subset) export E2E_SUBSET=$2 ;;
+    --dpi) export E2E_DPI=$2 ;;
     *) echo "run_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2

@@ -2,11 +2,35 @@
 # and key presses through X; what it shows is read back through win32_driver. Sourced by
 # run_e2e.sh. Controls are found by their places, which the window layouts fix.
 
+# The run's display scale (E2E_DPI, 96 by default). The definitions give every place and size at 96
+# dpi; the program shows them scaled: lengths value * dpi / 96 rounded half up, rectangles by their
+# edges, so the checks below hold at any scale.
+q_dpi=${E2E_DPI:-96}
+q_px() { echo $((($1 * q_dpi + 48) / 96)); }
+q_at() {  # "left,top,WxH" at 96 dpi -> the same at the run's scale
+  local left=${1%%,*} rest=${1#*,}
+  local top=${rest%%,*} size=${rest#*,}
+  local width=${size%x*} height=${size#*x} l t
+  l=$(q_px "$left") t=$(q_px "$top")
+  echo "$l,$t,$(($(q_px $((left + width))) - l))x$(($(q_px $((top + height))) - t))"
+}
+q_size() { echo "$(q_px "${1%x*}")x$(q_px "${1#*x}")"; }
+q_centred() {  # a window of size WxH centred on the 1024x768 screen: left,top,right,bottom
+  local width=${1%x*} height=${1#*x}
+  local left=$(((1024 - width) / 2)) top=$(((768 - height) / 2))
+  echo "$left,$top,$((left + width)),$((top + height))"
+}
+
 # MainWindow's controls.
-readonly q_problem=8,8,336x96 q_right=8,120,48x24 q_wrong=64,120,48x24 q_low=120,120,48x24 q_high=176,120,48x24
-readonly q_judge=8,152,216x40 q_plus=280,120,32x24 q_minus=280,168,32x24 q_times=248,144,32x24 q_divide=312,144,32x24
+readonly q_problem=$(q_at 8,8,336x96) q_right=$(q_at 8,120,48x24) q_wrong=$(q_at 64,120,48x24)
+readonly q_low=$(q_at 120,120,48x24) q_high=$(q_at 176,120,48x24) q_judge=$(q_at 8,152,216x40)
+readonly q_plus=$(q_at 280,120,32x24) q_minus=$(q_at 280,168,32x24) q_times=$(q_at 248,144,32x24)
+readonly q_divide=$(q_at 312,144,32x24)
 # The verdict windows' and the about window's.
-readonly q_verdict_ok=64,136,48x24 q_verdict_box=8,104,159x24 q_about_ok=104,104,66x30 q_about_label=8,8,258x88
+readonly q_verdict_ok=$(q_at 64,136,48x24) q_verdict_box=$(q_at 8,104,159x24)
+readonly q_about_ok=$(q_at 104,104,66x30) q_about_label=$(q_at 8,8,258x88)
+# The windows' outer sizes.
+readonly q_main_size=$(q_size 358x262) q_verdict_size=$(q_size 176x174) q_about_size=$(q_size 280x166)
 readonly q_main_title='title="Pimbo“Quenvo”V2.5"'
 readonly q_about_text='\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n软件作者：Tamsel   QQ：'
 
@@ -66,7 +90,7 @@ q_answer() {
   e2e_type "$1"
   q_until "[ \"\$(q_text $q_problem)\" = '$q_a$q_op$q_b=$1' ]"
   q_click "$q_main" "$q_judge"
-  q_until '[ -n "$(q_window 176x174)" ] && grep -q "focused=1" <<<"$q_state"'
+  q_until '[ -n "$(q_window $q_verdict_size)" ] && grep -q "focused=1" <<<"$q_state"'
 }
 
 q_counters() { echo "$(q_text $q_right)/$(q_text $q_wrong)"; }
@@ -91,8 +115,10 @@ suite_program() {
   e2e_start_program "$program"
   driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
   q_until 'grep -q "focused=1" <<<"$q_state"'
-  e2e_expect "main outer size" "$(e2e_field "$q_main" size)" 358x262
-  e2e_expect "main centred" "$(e2e_field "$q_main" rect)" 333,253,691,515
+  e2e_expect "main outer size" "$(e2e_field "$q_main" size)" "$q_main_size"
+  e2e_expect "main centred" "$(e2e_field "$q_main" rect)" "$(q_centred "$q_main_size")"
+  # The caret is as tall as the box's font, 32 pixels at 96 dpi.
+  e2e_expect "problem font at scale" "$(( $(e2e_field "$(q_control $q_problem)" caretheight) >= $(q_px 32) ))" 1
   e2e_expect "main active" "$(e2e_field "$q_main" active)" 1
   e2e_expect "focus in 编辑框1" "$(e2e_field "$(q_control $q_problem)" focused)" 1
   e2e_expect "problem box empty" "$(q_text $q_problem)" ""
@@ -108,11 +134,13 @@ suite_program() {
   e2e_expect "focus in 编辑框1 for the answer" "$(e2e_field "$(q_control $q_problem)" focused)" 1
   e2e_shot main-problem "$(e2e_field "$q_main" hwnd)"
   q_answer "$(q_expected)"
-  verdict=$(q_window 176x174)
+  verdict=$(q_window $q_verdict_size)
   e2e_expect "CorrectWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
-  e2e_expect "CorrectWindow centred" "$(e2e_field "$verdict" rect)" 424,297,600,471
-  e2e_expect "CorrectWindow has no caption" "$(e2e_field "$verdict" client)" 424,297,176x174
-  e2e_expect "CorrectWindow region" "$(e2e_field "$verdict" region)" 0,0,176,174
+  local centred
+  centred=$(q_centred "$q_verdict_size")
+  e2e_expect "CorrectWindow centred" "$(e2e_field "$verdict" rect)" "$centred"
+  e2e_expect "CorrectWindow has no caption" "$(e2e_field "$verdict" client)" "${centred%,*,*},$q_verdict_size"
+  e2e_expect "CorrectWindow region" "$(e2e_field "$verdict" region)" "0,0,${q_verdict_size/x/,}"
   e2e_expect "CorrectWindow rounded" "$(e2e_field "$verdict" rounded)" 1
   e2e_expect "CorrectWindow active" "$(e2e_field "$verdict" active)" 1
   e2e_expect "CorrectWindow focus on 按钮1" "$(e2e_field "$(q_control $q_verdict_ok)" focused)" 1
@@ -128,9 +156,9 @@ suite_program() {
   e2e_sleep 0.3
   q_read
   e2e_expect "click on the disabled MainWindow" "$(q_text $q_problem)" "$before"
-  e2e_expect "CorrectWindow stays active" "$(e2e_field "$(q_window 176x174)" active)" 1
-  q_click "$(q_window 176x174)" "$q_verdict_ok"
-  q_until '[ -z "$(q_window 176x174)" ] && [[ "$(q_text $q_problem)" =~ ^[0-9]+\+[0-9]+=$ ]]'
+  e2e_expect "CorrectWindow stays active" "$(e2e_field "$(q_window $q_verdict_size)" active)" 1
+  q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [[ "$(q_text $q_problem)" =~ ^[0-9]+\+[0-9]+=$ ]]'
   e2e_expect "counters after a right answer" "$(q_counters)" 1/0
   e2e_expect "MainWindow enabled again" "$(e2e_field "$q_main" enabled)" 1
   e2e_expect "MainWindow active again" "$(e2e_field "$q_main" active)" 1
@@ -146,10 +174,10 @@ suite_program() {
   q_answer "$((expected + 1))"
   e2e_expect "WrongWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答错误
   e2e_expect "WrongWindow box" "$(q_text $q_verdict_box)" "$q_a+$q_b=$expected"
-  e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window 176x174)" rounded)" 1
-  e2e_shot wrong "$(e2e_field "$(q_window 176x174)" hwnd)"
+  e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window $q_verdict_size)" rounded)" 1
+  e2e_shot wrong "$(e2e_field "$(q_window $q_verdict_size)" hwnd)"
   e2e_keys Escape
-  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 1/1 ]'
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 1/1 ]'
   e2e_expect "counters after a wrong answer" "$(q_counters)" 1/1
 
   # --- Division over the range 5 and 0: the judge takes the truncated quotient, 0 for a zero divisor.
@@ -159,8 +187,8 @@ suite_program() {
   e2e_expect "division operands in range" "$((q_a <= 5 && q_b <= 5))" 1
   q_answer "$(q_expected)"
   e2e_expect "division judged right" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
-  q_click "$(q_window 176x174)" "$q_verdict_ok"
-  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 2/1 ]'
+  q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 2/1 ]'
   e2e_expect "counters after the division" "$(q_counters)" 2/1
 
   # --- Another program asks MainWindow and the hidden owner to close while a verdict shows: both
@@ -172,12 +200,12 @@ suite_program() {
   sleep 0.5
   q_state=$(driver dump)
   e2e_expect "MainWindow stays under a close request" "$(grep -cF "$q_main_title" <<<"$q_state")" 1
-  e2e_expect "the verdict stays under the close requests" "$(grep -cF size=176x174 <<<"$q_state")" 1
+  e2e_expect "the verdict stays under the close requests" "$(grep -cF size=$q_verdict_size <<<"$q_state")" 1
   q_read
   e2e_expect "MainWindow still disabled" "$(e2e_field "$q_main" enabled)" 0
-  e2e_expect "the verdict still active" "$(e2e_field "$(q_window 176x174)" active)" 1
-  q_click "$(q_window 176x174)" "$q_verdict_ok"
-  q_until '[ -z "$(q_window 176x174)" ] && [ "$(q_counters)" = 3/1 ]'
+  e2e_expect "the verdict still active" "$(e2e_field "$(q_window $q_verdict_size)" active)" 1
+  q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 3/1 ]'
   e2e_expect "MainWindow enabled after the refused close" "$(e2e_field "$q_main" enabled)" 1
   e2e_expect "MainWindow active after the refused close" "$(e2e_field "$q_main" active)" 1
 
@@ -199,12 +227,12 @@ suite_program() {
     client=$(e2e_field "$q_main" client)
     local cx=${client%%,*} rest=${client#*,}
     local cy=${rest%%,*}
-    e2e_click_at $((cx + 25)) $((cy - 10))
+    e2e_click_at $((cx + $(q_px 25))) $((cy - $(q_px 10)))
     driver wait "class=#32768" "$(e2e_scaled 5000)" >/dev/null  # the drop-down menu is open
-    e2e_click_at $((cx + 35)) $((cy + 10))
-    q_until '[ -n "$(q_window 280x166)" ] && grep -q "focused=1" <<<"$q_state"'
-    about=$(q_window 280x166)
-    e2e_expect "AboutWindow centred ($round)" "$(e2e_field "$about" rect)" 372,301,652,467
+    e2e_click_at $((cx + $(q_px 35))) $((cy + $(q_px 10)))
+    q_until '[ -n "$(q_window $q_about_size)" ] && grep -q "focused=1" <<<"$q_state"'
+    about=$(q_window $q_about_size)
+    e2e_expect "AboutWindow centred ($round)" "$(e2e_field "$about" rect)" "$(q_centred "$q_about_size")"
     e2e_expect "AboutWindow is a tool window ($round)" "$(( $(e2e_field "$about" exstyle) & 0x80 ))" 128
     e2e_expect "AboutWindow has no title ($round)" "$(e2e_field "$about" title)" ""
     e2e_expect "AboutWindow focus on 按钮1 ($round)" "$(e2e_field "$(q_control $q_about_ok)" focused)" 1
@@ -219,9 +247,9 @@ suite_program() {
     if [ "$round" = 3 ]; then
       e2e_keys alt+F4
     else
-      e2e_click_at $((right - 10)) $(((top + caption_bottom) / 2))
+      e2e_click_at $((right - $(q_px 10))) $(((top + caption_bottom) / 2))
     fi
-    q_until '[ -z "$(q_window 280x166)" ]'
+    q_until '[ -z "$(q_window $q_about_size)" ]'
     e2e_expect "AboutWindow closed, MainWindow enabled ($round)" "$(e2e_field "$q_main" enabled)" 1
   done
 
@@ -234,8 +262,8 @@ suite_program() {
   # --- Memory running out: the error box captioned 错误, then exit code -1. Each fault program
   # meets its fault on the first operation, inside the button's window procedure: the text heap
   # refuses the drill's first text, or the C++ allocator is asked for more than any heap has.
-  [ -n "$fault_program" ] && q_out_of_memory_report "text heap" "$fault_program" error
-  [ -n "$alloc_fault_program" ] && q_out_of_memory_report "C++ allocator" "$alloc_fault_program"
+  if [ -n "$fault_program" ]; then q_out_of_memory_report "text heap" "$fault_program" error; fi
+  if [ -n "$alloc_fault_program" ]; then q_out_of_memory_report "C++ allocator" "$alloc_fault_program"; fi
 }
 
 q_out_of_memory_report() {

@@ -5,11 +5,14 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
+#include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/text_codec.h"
 #include "runtime/windows/definitions.h"
 #include "runtime/windows/runtime_state.h"
@@ -139,6 +142,35 @@ TEST_F(Win32Port, ControlsReportTheirFocusChanges) {
     setFocus(button);
     pumpMessages();
     EXPECT_EQ(focusLog, (std::vector<std::string>{boxGot, boxLost, buttonGot}));
+    destroyWindow({testWindow}, true);
+}
+
+// The runtime knows every size at 96 dpi whatever the display's scale; on screen the window and its
+// controls are scaled by the window's dpi, rectangles by their edges. Run at 96 and at 144 dpi
+// (QUENVO_TEST_DPI says which, so a run that silently stayed at 96 fails).
+TEST_F(Win32Port, SizesAreScaledOnScreenOnly) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    const int dpi = dpiOf(window);
+    if (const char* expected = std::getenv("QUENVO_TEST_DPI")) {
+        EXPECT_EQ(dpi, std::atoi(expected));
+    }
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, MulDiv(200, dpi, 96));
+    EXPECT_EQ(outer.bottom - outer.top, MulDiv(120, dpi, 96));
+    for (const auto& [id, top] : {std::pair{box.element, 8}, std::pair{button.element, 40}}) {
+        RECT place;
+        GetWindowRect(GetDlgItem(window, id), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, MulDiv(8, dpi, 96));
+        EXPECT_EQ(place.top, MulDiv(top, dpi, 96));
+        EXPECT_EQ(place.right, MulDiv(108, dpi, 96));
+        EXPECT_EQ(place.bottom, MulDiv(top + 24, dpi, 96));
+    }
+    const ScreenSize screen = platformPort().screenSize();
+    EXPECT_EQ(screen.width, MulDiv(GetSystemMetrics(SM_CXSCREEN), 96, dpi));
+    EXPECT_EQ(screen.height, MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi));
     destroyWindow({testWindow}, true);
 }
 

@@ -7,7 +7,7 @@
 //          rounded=0|1 cut=N visible=1 enabled=1 active=1 foreground=1 focus=0x… owner=0x… menu=0|1
 //          style=0x… exstyle=0x… title="…"
 //   control hwnd=0x… parent=0x… class=EDIT id=… rect=X,Y,WxH visible=1 enabled=1 focused=1
-//          sel=S,E caret=X,Y text="…"
+//          sel=S,E caret=X,Y caretheight=H text="…"
 //
 // Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
 // area. Commands:
@@ -203,7 +203,11 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground) {
             DWORD_PTR selection = 0;
             SendMessageTimeoutW(child, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selection);
             field(out, "sel", numbers({static_cast<long>(LOWORD(selection)), static_cast<long>(HIWORD(selection))}));
-            if (gui.hwndCaret == child) field(out, "caret", numbers({gui.rcCaret.left, gui.rcCaret.top}));
+            if (gui.hwndCaret == child) {
+                field(out, "caret", numbers({gui.rcCaret.left, gui.rcCaret.top}));
+                // The caret is as tall as the box's font: how the display scale shows on a font.
+                field(out, "caretheight", std::to_string(gui.rcCaret.bottom - gui.rcCaret.top));
+            }
             flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
         }
         field(out, "text", quoted(windowText(child)));

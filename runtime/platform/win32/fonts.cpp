@@ -59,11 +59,23 @@ std::wstring standInFace(const std::wstring& wanted) {
 
 }  // namespace
 
-HFONT fontFor(const std::optional<Font>& font) {
-    HFONT fallback = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (!font || !font->face) return fallback;
-    static std::map<std::tuple<std::string, int, int>, HFONT> made;
-    const auto key = std::make_tuple(std::string(font->face), font->height, font->weight);
+HFONT fontFor(const std::optional<Font>& font, int dpi) {
+    static std::map<std::tuple<std::string, int, int, int>, HFONT> made;
+    HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (!font || !font->face) {
+        if (dpi == 96) return stock;
+        // The stock font is made for 96 dpi: the same face, scaled.
+        const auto key = std::make_tuple(std::string(), 0, 0, dpi);
+        if (auto found = made.find(key); found != made.end()) return found->second;
+        LOGFONTW base{};
+        GetObjectW(stock, sizeof(base), &base);
+        base.lfHeight = MulDiv(base.lfHeight, dpi, 96);
+        base.lfWidth = 0;
+        HFONT created = CreateFontIndirectW(&base);
+        made.emplace(key, created ? created : stock);
+        return created ? created : stock;
+    }
+    const auto key = std::make_tuple(std::string(font->face), font->height, font->weight, dpi);
     if (auto found = made.find(key); found != made.end()) return found->second;
 
     const std::wstring wanted = wideFromGbk(font->face);
@@ -71,10 +83,10 @@ HFONT fontFor(const std::optional<Font>& font) {
     HFONT created = nullptr;
     if (!face.empty()) {
         // A negative height asks for the character height, without the internal leading.
-        created = CreateFontW(-font->height, 0, 0, 0, font->weight, FALSE, FALSE, FALSE,
+        created = CreateFontW(-MulDiv(font->height, dpi, 96), 0, 0, 0, font->weight, FALSE, FALSE, FALSE,
                               face == wanted ? DEFAULT_CHARSET : GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     }
-    made.emplace(key, created ? created : fallback);
-    return created ? created : fallback;
+    made.emplace(key, created ? created : stock);
+    return created ? created : stock;
 }

@@ -7,5 +7,6 @@
 
 #include "runtime/windows/definitions.h"
 
-// The default GUI font when absent. The fonts live as long as the program; there are only a few.
-HFONT fontFor(const std::optional<Font>& font);
+// The font at a display's dpi (heights are given at 96); the default GUI font when absent. The
+// fonts live as long as the program; there are only a few.
+HFONT fontFor(const std::optional<Font>& font, int dpi);

@@ -31,6 +31,10 @@ public:
     // A JPEG or GIF file as it is. Transparent GIF pixels take the background colour; with
     // animate off, or a picture of one frame, only the first frame is kept. Empty on failure.
     static DecodedPicture decode(std::span<const unsigned char> bytes, COLORREF background, bool animate);
+    // The picture for a display of that dpi, in place of this one (which is kept no longer): every
+    // pixel repeated at whole factors of 96, which keeps the drawings' hard edges; between them, a
+    // bilinear filter, since uneven repetition would make the strokes uneven.
+    DecodedPicture scaledFor(int dpi) &&;
 
 private:
     static DecodedPicture fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/fonts.h"
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
@@ -31,9 +34,32 @@ COLORREF colorRef(const DefaultableColour& colour) {
     return colour ? colorRef(*colour) : GetSysColor(COLOR_BTNFACE);
 }
 
+// A picture decoded when first shown, at the dpi it is shown at. A copy at another scale is
+// dropped first, so only what is drawn stays in memory.
+struct LazyPicture {
+    std::span<const unsigned char> bytes;
+    COLORREF background = 0;
+    bool animate = false;
+    int dpi = 0;  // of the decoded copy; 0 before the first
+    DecodedPicture decoded;
+
+    const DecodedPicture& at(int wantedDpi) {
+        if (dpi != wantedDpi && !bytes.empty()) {
+            decoded = {};
+            decoded = DecodedPicture::decode(bytes, background, animate).scaledFor(wantedDpi);
+            dpi = wantedDpi;
+        }
+        return decoded;
+    }
+};
+
 struct ControlState {
     HWND hwnd = nullptr;
     ControlKind kind = ControlKind::editBox;
+    // Its place and font as defined, at 96 dpi, and the dpi it is shown at.
+    struct { int left = 0, top = 0, width = 0, height = 0; } defined;
+    std::optional<Font> definedFont;
+    int dpi = 96;
     HFONT font = nullptr;
     COLORREF textColour = 0, background = 0;
     HBRUSH backgroundBrush = nullptr;  // edit boxes: answers the colour messages
@@ -42,7 +68,7 @@ struct ControlState {
     bool dropShadow = false, wordWrap = false;
     UINT alignment = 0;
     // Picture boxes.
-    DecodedPicture picture;
+    LazyPicture picture;
     PictureMode mode = PictureMode::naturalSize;
     std::size_t frame = 0;
     bool playing = false;
@@ -54,8 +80,11 @@ struct ControlState {
 
 struct WindowState {
     COLORREF background = 0;
-    DecodedPicture picture;
+    LazyPicture picture;
     PictureMode mode = PictureMode::none;
+    // Its outer size and corner ellipse as defined, at 96 dpi, and the dpi it is shown at.
+    int width = 0, height = 0, cornerEllipse = 0;
+    int dpi = 96;
     bool dragAnywhere = false, keepTitleActive = false, movable = true;
     // Where the window stood when last reported: the platform repeats WM_MOVE and WM_SIZE for a
     // window shown for the first time, which is no move.
@@ -100,10 +129,11 @@ ControlState* controlState(HWND hwnd) {
 }
 
 void startAnimation(ControlState& state) {
-    if (state.picture.frameCount() < 2) return;
+    const DecodedPicture& picture = state.picture.at(state.dpi);
+    if (picture.frameCount() < 2) return;
     state.frame = 0;
     state.playing = true;
-    SetTimer(state.hwnd, animationTimer, state.picture.delayMs(0), nullptr);
+    SetTimer(state.hwnd, animationTimer, picture.delayMs(0), nullptr);
     InvalidateRect(state.hwnd, nullptr, FALSE);
 }
 
@@ -111,6 +141,41 @@ void stopAnimation(ControlState& state) {
     if (!state.playing) return;
     KillTimer(state.hwnd, animationTimer);
     state.playing = false;
+}
+
+// The rounded shape, at the window's scale. The region's right and bottom edges are exclusive: +1
+// makes it exactly the window's size.
+void applyShape(HWND hwnd, const WindowState& state) {
+    if (state.cornerEllipse <= 0) return;
+    const int ellipse = scaled(state.cornerEllipse, state.dpi);
+    HRGN region = CreateRoundRectRgn(0, 0, scaled(state.width, state.dpi) + 1, scaled(state.height, state.dpi) + 1,
+                                     ellipse, ellipse);
+    if (region && !SetWindowRgn(hwnd, region, TRUE)) DeleteObject(region);
+}
+
+// Everything sized by the display, again at a new dpi: the window (at the place Windows suggests
+// when it moved to another monitor), its shape, its controls' places and fonts, and its pictures,
+// which are decoded again at the new scale when next drawn.
+void rescale(HWND hwnd, WindowState& state, int dpi, const RECT* suggested) {
+    state.dpi = dpi;
+    if (suggested) {
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        SetWindowPos(hwnd, nullptr, 0, 0, scaled(state.width, dpi), scaled(state.height, dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    applyShape(hwnd, state);
+    for (auto& control : state.controls) {
+        control->dpi = dpi;
+        const auto& defined = control->defined;
+        const RECT place = scaledRect(defined.left, defined.top, defined.width, defined.height, dpi);
+        SetWindowPos(control->hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        control->font = fontFor(control->definedFont, dpi);
+        SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control->font), TRUE);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 Key keyOf(WPARAM virtualKey) {
@@ -143,7 +208,11 @@ public:
                                         instance(), nullptr));
     }
 
-    ScreenSize screenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+    // In 96-dpi pixels, like every size the runtime knows.
+    ScreenSize screenSize() override {
+        const int dpi = systemDpi();
+        return {unscaled(GetSystemMetrics(SM_CXSCREEN), dpi), unscaled(GetSystemMetrics(SM_CYSCREEN), dpi)};
+    }
 
     NativeHandle createWindow(const WindowCreation& creation) override {
         if (!creation.definition) return 0;
@@ -170,32 +239,42 @@ public:
         state->background = colorRef(settings.background);
         state->mode = settings.backgroundMode;
         if (settings.backgroundMode != PictureMode::none)
-            state->picture = DecodedPicture::decode(settings.backgroundPicture.bytes, state->background, false);
+            state->picture.bytes = settings.backgroundPicture.bytes;
+        state->picture.background = state->background;
         state->dragAnywhere = settings.dragAnywhere;
         state->keepTitleActive = settings.keepTitleActive;
         state->movable = settings.movable;
+        state->width = settings.width;
+        state->height = settings.height;
+        if (settings.shape == WindowShape::roundedRectangle) state->cornerEllipse = creation.cornerEllipse;
+        // Made at the system's scale; a window that lands on a monitor of another is scaled again.
+        const int dpi = systemDpi();
+        state->dpi = dpi;
+        POINT place{scaled(creation.left, dpi), scaled(creation.top, dpi)};
+        if (settings.position == PositionRule::centred) {
+            // Centred by the scaled size, on the screen's own pixels.
+            const ScreenPoint centred = centredOnScreen(scaled(settings.width, dpi), scaled(settings.height, dpi),
+                                                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            place = {centred.x, centred.y};
+        }
 
         HMENU menu = buildMenu(creation.definition->menu);
         const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
         // The window takes the state over at WM_NCCREATE and frees it at WM_NCDESTROY, also when
         // its creation fails after that; until then it stays here. One owner at every moment.
         ++creating_;
-        HWND hwnd = CreateWindowExW(exStyle, windowClass, title.c_str(), style, creation.left, creation.top,
-                                    settings.width, settings.height, hwndOf(creation.owner), menu, instance(),
-                                    &state);
+        HWND hwnd = CreateWindowExW(exStyle, windowClass, title.c_str(), style, place.x, place.y,
+                                    scaled(settings.width, dpi), scaled(settings.height, dpi),
+                                    hwndOf(creation.owner), menu, instance(), &state);
         --creating_;
         if (!hwnd) {
             if (menu && IsMenu(menu)) DestroyMenu(menu);  // a window that got far enough took it along
             return 0;
         }
-        noteGeometry(hwnd, *windowState(hwnd));
-
-        if (settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0) {
-            // The region's right and bottom edges are exclusive: +1 makes it exactly width x height.
-            HRGN region = CreateRoundRectRgn(0, 0, settings.width + 1, settings.height + 1, creation.cornerEllipse,
-                                             creation.cornerEllipse);
-            if (region && !SetWindowRgn(hwnd, region, FALSE)) DeleteObject(region);
-        }
+        WindowState& kept = *windowState(hwnd);
+        noteGeometry(hwnd, kept);
+        applyShape(hwnd, kept);
+        if (const int shownAt = dpiOf(hwnd); shownAt != dpi) rescale(hwnd, kept, shownAt, nullptr);
         if (!settings.movable && (style & WS_SYSMENU)) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
         return handleOf(hwnd);
     }
@@ -272,15 +351,21 @@ public:
             if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
             state->background = colorRef(settings->background);
             state->mode = settings->mode;
-            state->picture = DecodedPicture::decode(settings->picture.bytes, state->background, settings->animate);
+            state->picture.bytes = settings->picture.bytes;
+            state->picture.background = state->background;
+            state->picture.animate = settings->animate;
         }
         const bool takesFocus = state->kind == ControlKind::editBox || state->kind == ControlKind::button;
         if (takesFocus && control.tabStop) style |= WS_TABSTOP;
-        state->font = fontFor(font);
+        state->dpi = owner->dpi;
+        state->defined = {control.left, control.top, control.width, control.height};
+        state->definedFont = font;
+        state->font = fontFor(font, state->dpi);
+        const RECT place = scaledRect(control.left, control.top, control.width, control.height, state->dpi);
 
         ++creating_;
-        HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, control.left, control.top, control.width,
-                                    control.height, hwndOf(window),
+        HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
+                                    place.right - place.left, place.bottom - place.top, hwndOf(window),
                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id & 0xFFFF)), instance(),
                                     state.get());
         if (hwnd) {
@@ -452,15 +537,16 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             HDC dc = reinterpret_cast<HDC>(wParam);
             RECT client;
             GetClientRect(hwnd, &client);
-            const bool tiled = state->mode == PictureMode::tiled && !state->picture.empty();
+            const DecodedPicture& picture = state->picture.at(state->dpi);
+            const bool tiled = state->mode == PictureMode::tiled && !picture.empty();
             if (!tiled) {
                 SetDCBrushColor(dc, state->background);
                 FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
             }
             if (tiled)
-                state->picture.drawTiled(dc, client.right, client.bottom);
+                picture.drawTiled(dc, client.right, client.bottom);
             else if (state->mode == PictureMode::naturalSize)
-                state->picture.draw(dc, 0, 0, 0, client.right, client.bottom);
+                picture.draw(dc, 0, 0, 0, client.right, client.bottom);
             return 1;
         }
         case WM_CTLCOLOREDIT:
@@ -552,6 +638,9 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_SIZE:
             if (noteGeometry(hwnd, *state, false, true) && sink) sink->resized(self);
             return 0;
+        case 0x02E0:  // WM_DPICHANGED: moved to a monitor of another scale
+            rescale(hwnd, *state, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case postedMessage:
             if (sink) sink->posted(self, static_cast<std::uintptr_t>(lParam));
             return 0;
@@ -585,7 +674,8 @@ void paintLabel(HWND hwnd, const ControlState& state) {
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, state.font);
     if (state.dropShadow) {
-        RECT shadow{2, 2, width + 2, height + 2};
+        const int offset = scaled(2, state.dpi);
+        RECT shadow{offset, offset, width + offset, height + offset};
         SetTextColor(dc, RGB(0, 0, 0));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, state.alignment);
     }
@@ -600,22 +690,22 @@ void paintLabel(HWND hwnd, const ControlState& state) {
     EndPaint(hwnd, &paint);
 }
 
-void paintPicture(HWND hwnd, const ControlState& state) {
+void paintPicture(HWND hwnd, ControlState& state) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     RECT client;
     GetClientRect(hwnd, &client);
-    const bool covered = !state.picture.empty() && (state.mode == PictureMode::tiled ||
-                                                    (state.picture.width() >= client.right &&
-                                                     state.picture.height() >= client.bottom));
+    const DecodedPicture& picture = state.picture.at(state.dpi);
+    const bool covered = !picture.empty() && (state.mode == PictureMode::tiled ||
+                                              (picture.width() >= client.right && picture.height() >= client.bottom));
     if (!covered || state.mode == PictureMode::none) {
         SetDCBrushColor(dc, state.background);
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
     if (state.mode == PictureMode::tiled)
-        state.picture.drawTiled(dc, client.right, client.bottom);
+        picture.drawTiled(dc, client.right, client.bottom);
     else if (state.mode == PictureMode::naturalSize)
-        state.picture.draw(dc, state.frame, 0, 0, client.right, client.bottom);
+        picture.draw(dc, std::min(state.frame, picture.frameCount() - 1), 0, 0, client.right, client.bottom);
     EndPaint(hwnd, &paint);
 }
 
@@ -644,8 +734,9 @@ LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, L
         }
         case WM_TIMER:
             if (wParam == animationTimer && state->playing) {
-                state->frame = (state->frame + 1) % state->picture.frameCount();
-                SetTimer(hwnd, animationTimer, state->picture.delayMs(state->frame), nullptr);
+                const DecodedPicture& picture = state->picture.at(state->dpi);
+                state->frame = (state->frame + 1) % std::max<std::size_t>(picture.frameCount(), 1);
+                SetTimer(hwnd, animationTimer, picture.frameCount() ? picture.delayMs(state->frame) : 100, nullptr);
                 InvalidateRect(hwnd, nullptr, FALSE);
             }
             return 0;
