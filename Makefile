@@ -28,9 +28,12 @@ bench: setup
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
 	build/native/bench/program_bench --benchmark_report_aggregates_only=true
 	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
-	bash bench/startup/run_startup_bench.sh --probe build/win64/bench/startup/startup_probe.exe \
-	  --minimal build/win64/bench/startup/minimal_window.exe --program build/win64/app/quenvo.exe \
-	  --win32-program build/win32/app/quenvo.exe --driver build/win64/tools/win32_driver/win32_driver.exe
+	@for dpi in 96 144; do \
+	  bash bench/startup/run_startup_bench.sh --probe build/win64/bench/startup/startup_probe.exe \
+	    --minimal build/win64/bench/startup/minimal_window.exe --program build/win64/app/quenvo.exe \
+	    --win32-program build/win32/app/quenvo.exe --driver build/win64/tools/win32_driver/win32_driver.exe \
+	    --dpi $$dpi || exit 1; \
+	done
 
 # Regenerates the committed pictures and their enlarged renderings; the output is the same on every run.
 assets: setup

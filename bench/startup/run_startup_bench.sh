@@ -9,6 +9,7 @@
 #   - size of the stripped program files.
 # Usage: run_startup_bench.sh --probe startup_probe.exe --minimal minimal_window.exe
 #          --program quenvo.exe --driver win32_driver.exe [--runs N] [--win32-program quenvo32.exe]
+#          [--dpi N]   (the display scale of the run; 96 by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=15 probe= minimal= program= program32=
@@ -20,6 +21,7 @@ while [ $# -gt 0 ]; do
     --win32-program) program32=$2 ;;
     --driver) export E2E_DRIVER=$2 ;;
     --runs) runs=$2 ;;
+    --dpi) export E2E_DPI=$2 ;;
     *) echo "run_startup_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -38,6 +40,17 @@ unix_pid() {
   done
   return 1
 }
+# A length, and a control's "left,top,WxH", at the run's display scale (edges scaled).
+dpi=${E2E_DPI:-96}
+px() { echo $((($1 * dpi + 48) / 96)); }
+at() {
+  local left=${1%%,*} rest=${1#*,}
+  local top=${rest%%,*} size=${rest#*,}
+  local width=${size%x*} height=${size#*x} l t
+  l=$(px "$left") t=$(px "$top")
+  echo "$l,$t,$(($(px $((left + width))) - l))x$(($(px $((top + height))) - t))"
+}
+resident_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_kib() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -76,20 +89,21 @@ ratio=$(awk '{printf "%.3f\n", $2 / $1}' "$E2E_OUT/startup.txt" | median)
 
 # Memory with the window open, a second after it is painted.
 start_painted "$minimal" >/dev/null; sleep 1
-minimal_kib=$(peak_kib "$(unix_pid "$minimal")"); stop_program "$minimal"
+minimal_pid=$(unix_pid "$minimal")
+minimal_kib=$(peak_kib "$minimal_pid") minimal_rss=$(resident_kib "$minimal_pid"); stop_program "$minimal"
 start_painted "$program" >/dev/null; sleep 1
 pid=$(unix_pid "$program")
-program_kib=$(peak_kib "$pid")
+program_kib=$(peak_kib "$pid") program_rss=$(resident_kib "$pid")
 
 # CPU with MainWindow alone, then with WrongWindow playing: clicks as a person makes them.
 ticks=$(cpu_ticks "$pid"); sleep 5; idle_ticks=$(( $(cpu_ticks "$pid") - ticks ))
 state=$(driver dump)
-main=$(e2e_window_line 'size=358x262' <<<"$state")
-e2e_click_control "$main" "$(e2e_control_line 'rect=280,120,32x24 ' <<<"$state")"  # "+"
+main=$(e2e_window_line "size=$(px 358)x$(px 262)" <<<"$state")
+e2e_click_control "$main" "$(e2e_control_line "rect=$(at 280,120,32x24) " <<<"$state")"  # "+"
 driver wait 'sel=' 5000 >/dev/null
 e2e_type x
-e2e_click_control "$main" "$(e2e_control_line 'rect=8,152,216x40 ' <<<"$state")"   # judge: wrong
-driver wait 'size=176x174' 10000 >/dev/null
+e2e_click_control "$main" "$(e2e_control_line "rect=$(at 8,152,216x40) " <<<"$state")"   # judge: wrong
+driver wait "size=$(px 176)x$(px 174)" 10000 >/dev/null
 sleep 1
 ticks=$(cpu_ticks "$pid"); sleep 10; animation_ticks=$(( $(cpu_ticks "$pid") - ticks ))
 stop_program "$program"
@@ -102,12 +116,14 @@ size_of() {
   rm -f "$stripped"
 }
 
-printf '\n%-52s %s\n' "figure" "value"
+printf '\n%-52s %s\n' "figure (at $dpi dpi)" "value"
 printf '%-52s %s ms\n' "start to painted, minimal program (median of $runs)" "$minimal_ms"
 printf '%-52s %s ms\n' "start to painted, quenvo (median of $runs)" "$program_ms"
 printf '%-52s %s\n' "ratio quenvo / minimal (median of the pairs)" "$ratio"
 printf '%-52s %s KiB\n' "peak memory, minimal program" "$minimal_kib"
 printf '%-52s %s KiB (%+d KiB)\n' "peak memory, quenvo" "$program_kib" $((program_kib - minimal_kib))
+printf '%-52s %s KiB\n' "resident memory, minimal program" "$minimal_rss"
+printf '%-52s %s KiB (%+d KiB)\n' "resident memory, quenvo" "$program_rss" $((program_rss - minimal_rss))
 printf '%-52s %s%% of a core\n' "CPU, MainWindow alone, 5 s" "$(awk -v t="$idle_ticks" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 5}')"
 printf '%-52s %s%% of a core\n' "CPU, WrongWindow animating, 10 s" "$(awk -v t="$animation_ticks" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')"
 printf '%-52s %s bytes\n' "stripped win64 program" "$(size_of x86_64-w64-mingw32-strip "$program")"

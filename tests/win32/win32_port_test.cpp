@@ -174,6 +174,30 @@ TEST_F(Win32Port, SizesAreScaledOnScreenOnly) {
     destroyWindow({testWindow}, true);
 }
 
+// Moved to a monitor of another scale: the window takes the rectangle Windows suggests, and its
+// controls and fonts follow the new dpi.
+TEST_F(Win32Port, AWindowMovedToAnotherScaleTakesTheSuggestedRectangle) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    const int other = dpiOf(window) == 192 ? 120 : 192;
+    RECT suggested{10, 20, 10 + MulDiv(200, other, 96), 20 + MulDiv(120, other, 96)};
+    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_TRUE(EqualRect(&outer, &suggested));
+    LOGFONTW stock{}, font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+    const HWND okButton = GetDlgItem(window, button.element);
+    RECT place;
+    GetWindowRect(okButton, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, MulDiv(8, other, 96));
+    EXPECT_EQ(place.bottom, MulDiv(64, other, 96));
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(okButton, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, other, 96));
+    destroyWindow({testWindow}, true);
+}
+
 TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
     const HWND owner = reinterpret_cast<HWND>(runtimeState().hiddenOwnerWindow);
     ASSERT_TRUE(IsWindow(owner));
