@@ -138,22 +138,29 @@ TEST_F(ProgramResources, DefaultIconGroupCarriesTheCommittedIcon) {
     }
 }
 
-// The application manifest, as the loader reads it: one RT_MANIFEST (24) with id 1.
-TEST_F(ProgramResources, ManifestDeclaresInvokerScaleAwarenessAndCommonControls) {
-    const std::vector<const pe::Resource*> manifests = ofType(24);
-    ASSERT_EQ(manifests.size(), 1u);
-    EXPECT_EQ(manifests[0]->name, pe::ResourceName::number(1));
-    const std::string manifest(manifests[0]->data.begin(), manifests[0]->data.end());
-    const auto has = [&manifest](const std::string& part) { return manifest.find(part) != std::string::npos; };
-    EXPECT_TRUE(has(R"(<requestedExecutionLevel level="asInvoker")"));
-    for (const char* os : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
-                           "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
-                           "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
-        EXPECT_TRUE(has(std::string("<supportedOS Id=\"{") + os + "}\"/>")) << os;
-    EXPECT_TRUE(has(">PerMonitorV2, PerMonitor</dpiAwareness>"));
-    EXPECT_TRUE(has(">true/pm</dpiAware>"));
-    EXPECT_TRUE(has(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
-    EXPECT_TRUE(has(R"(version=")" QUENVO_VERSION_TEXT R"(")")) << "the assembly's version is the program's";
+// The application manifest, as the loader reads it: one RT_MANIFEST (24) with id 1, in both programs.
+TEST(ProgramManifest, DeclaresInvokerScaleAwarenessAndCommonControls) {
+    for (const char* path : {QUENVO_WIN64_APP_DIR "/quenvo.exe", QUENVO_WIN32_APP_DIR "/quenvo.exe"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(std::filesystem::exists(path)) << "build the Windows presets first";
+        const std::vector<std::uint8_t> image = pe::readFile(path);
+        std::vector<pe::Resource> manifests;
+        for (pe::Resource& r : pe::readResources(image))
+            if (r.type == pe::ResourceName::number(24)) manifests.push_back(std::move(r));
+        ASSERT_EQ(manifests.size(), 1u);
+        EXPECT_EQ(manifests[0].name, pe::ResourceName::number(1));
+        const std::string manifest(manifests[0].data.begin(), manifests[0].data.end());
+        const auto has = [&manifest](const std::string& part) { return manifest.find(part) != std::string::npos; };
+        EXPECT_TRUE(has(R"(<requestedExecutionLevel level="asInvoker")"));
+        for (const char* os : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+                               "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+                               "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+            EXPECT_TRUE(has(std::string("<supportedOS Id=\"{") + os + "}\"/>")) << os;
+        EXPECT_TRUE(has(">PerMonitorV2, PerMonitor</dpiAwareness>"));
+        EXPECT_TRUE(has(">true/pm</dpiAware>"));
+        EXPECT_TRUE(has(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
+        EXPECT_TRUE(has(R"(version=")" QUENVO_VERSION_TEXT R"(")")) << "the assembly's version is the program's";
+    }
 }
 
 TEST_F(ProgramResources, TruncatedOrForeignFilesAreRejectedNotOverread) {
