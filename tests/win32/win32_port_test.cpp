@@ -181,7 +181,7 @@ TEST_F(Win32Port, AWindowMovedToAnotherScaleTakesTheSuggestedRectangle) {
     const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
     const int other = dpiOf(window) == 192 ? 120 : 192;
     RECT suggested{10, 20, 10 + MulDiv(200, other, 96), 20 + MulDiv(120, other, 96)};
-    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_TRUE(EqualRect(&outer, &suggested));

@@ -638,7 +638,7 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_SIZE:
             if (noteGeometry(hwnd, *state, false, true) && sink) sink->resized(self);
             return 0;
-        case 0x02E0:  // WM_DPICHANGED: moved to a monitor of another scale
+        case WM_DPICHANGED:  // moved to a monitor of another scale
             rescale(hwnd, *state, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case postedMessage:
