@@ -38,10 +38,11 @@ assets: setup
 	build/native/tools/assets/asset_generator ui/assets --previews docs/assets
 	@git diff --quiet -- ui/assets && echo "assets: ui/assets unchanged" || echo "assets: ui/assets changed"
 
-# ARCH=win32 starts the shipped 32-bit program (emulated on this kind of machine) instead.
-ARCH ?= win64
+# The native Linux program on Qt by default; ARCH=win64 starts the Windows program under wine,
+# ARCH=win32 the shipped 32-bit one (emulated on this kind of machine).
+ARCH ?= native
 run: setup
-	@case "$(ARCH)" in win64|win32) ;; *) echo "make run: ARCH is win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
+	@case "$(ARCH)" in native|win64|win32) ;; *) echo "make run: ARCH is native, win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
 	@cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo
 	@ARCH=$(ARCH) bash tools/run_program.sh
 
