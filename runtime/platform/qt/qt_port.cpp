@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -120,7 +121,9 @@ public:
         auto* window = new TopWindow(owner, flags);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->setFocusPolicy(Qt::NoFocus);
-        window->setWindowTitle(qtText(settings.title ? settings.title : ""));
+        // Qt shows the program's name for an empty title; a space shows nothing.
+        const QString title = qtText(settings.title ? settings.title : "");
+        window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
         ClientArea* client = window->client;
         client->background = colourOf(settings.background);
         client->mode = settings.backgroundMode;
@@ -397,14 +400,28 @@ public:
         return std::nullopt;
     }
 
+    // The box is made of Qt widgets, which need the heap: when it has nothing left, the report
+    // goes to the standard error stream instead. The program's C++ allocator reports a refused
+    // block through this box again; that second report ends the process from inside the first.
     void showErrorBox(std::string_view caption, std::string_view text) override {
-        ensureApplication();
-        QMessageBox box(QMessageBox::Critical, qtText(caption), qtText(text), QMessageBox::Ok);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (errorBoxRunning_) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+            return;
+        }
         // The program's windows take no input while the box runs its own loop.
         errorBoxRunning_ = true;
-        box.exec();
-        errorBoxRunning_ = false;
+        try {
+            ensureApplication();
+            QMessageBox box(QMessageBox::Critical, qtText(caption), qtText(text), QMessageBox::Ok);
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.exec();
+            errorBoxRunning_ = false;
+        } catch (const std::bad_alloc&) {
+            errorBoxRunning_ = false;
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
     }
     [[noreturn]] void exitProcess(std::int32_t exitCode) override {
         std::fflush(nullptr);

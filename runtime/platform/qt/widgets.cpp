@@ -19,8 +19,10 @@ QColor colourOf(const DefaultableColour& colour) { return colour ? colourOf(*col
 QFont fontOf(const std::optional<Font>& font) {
     QFont result;
     if (!font || !font->face) {
+        // The size of Windows' default GUI font: its lines are 14 pixels apart, which the labels'
+        // layouts count on.
         result.setFamilies({cjkFamily});
-        result.setPixelSize(12);
+        result.setPixelSize(11);
         return result;
     }
     const QString face = QString::fromStdU16String(utf16FromGbk(font->face));
