@@ -24,10 +24,13 @@ test: build
 	ctest --preset native-asan -j$$(nproc)
 
 bench: setup
+	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
 	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
 	build/native/bench/program_bench --benchmark_report_aggregates_only=true
-	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
+	@cmake --build --preset native -j$$(nproc) --target quenvo minimal_qt
+	bash bench/qt/run_qt_bench.sh --program build/native/app/quenvo --minimal build/native/bench/qt/minimal_qt \
+	  --wine-program build/win64/app/quenvo.exe
 	bash bench/startup/run_startup_bench.sh --probe build/win64/bench/startup/startup_probe.exe \
 	  --minimal build/win64/bench/startup/minimal_window.exe --program build/win64/app/quenvo.exe \
 	  --win32-program build/win32/app/quenvo.exe --driver build/win64/tools/win32_driver/win32_driver.exe
