@@ -556,8 +556,12 @@ private:
         const NativeHandle handle = native ? windowOfNative(native) : 0;
         if (handle == active_) return;
         if (handle && !isEnabled(handle)) {
-            for (auto it = history_.rbegin(); it != history_.rend(); ++it)
-                if (*it != handle && isEnabled(*it) && isVisible(*it)) return activateWindow(*it);
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                if (*it != handle && isEnabled(*it) && isVisible(*it)) {
+                    activateWindow(*it);  // reorders the history: the loop ends here
+                    return;
+                }
+            }
             return;
         }
         if (native && !handle) return;  // the error box
@@ -592,9 +596,11 @@ private:
     // The active window goes: the most recent other window still on screen and enabled gets the
     // activation, or none does.
     void handOnActivation(NativeHandle going) {
-        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-            if (*it != going && isVisible(*it) && isEnabled(*it)) {
-                activateWindow(*it);
+        // A copy: activation reorders the history, and the runtime may destroy windows meanwhile.
+        const std::vector<NativeHandle> candidates(history_.rbegin(), history_.rend());
+        for (NativeHandle candidate : candidates) {
+            if (candidate != going && windowExists(candidate) && isVisible(candidate) && isEnabled(candidate)) {
+                activateWindow(candidate);
                 if (active_ != going) return;
             }
         }
