@@ -155,6 +155,13 @@ expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c
 xdotool type --delay 30 7
 expect "focus in the problem box" "$(focused_text)" 7
 xdotool key BackSpace
+# Tab walks the edit boxes in creation order; Shift+Tab walks back.
+xdotool key Tab Tab Tab
+expect "Tab order: the low end third" "$(focused_text)" 0
+xdotool key Tab
+expect "Tab order: the high end next" "$(focused_text)" 30
+xdotool key shift+Tab
+expect "Shift+Tab back to the low end" "$(focused_text)" 0
 expect "low end" "$(main_text "${low[@]}")" 0
 expect "high end" "$(main_text "${high[@]}")" 30
 
@@ -223,15 +230,28 @@ click_at 512 $((297 + 136 + 12))
 until_true '[ -z "$(window_sized 176x174)" ]'
 expect "division judged right" "$(main_text "${right[@]}")" 2
 
-# --- The about window from the menu; Esc closes it. Esc on the main window ends with 0.
-click_at $((main_x + 30)) $((main_y + menu_h / 2))
-sleep 0.3
-xdotool key Down Return
-until_true '[ "$(windows | wc -l)" = 2 ]'
-shot about
-xdotool key Escape
-until_true '[ "$(windows | wc -l)" = 1 ]'
-expect_until "main active after the about window" 'is_active "$main"'
+# --- The about window from the menu, centred at its outer size; closed by its button, by its
+# close box (by Esc with no window manager to draw one), and by Esc.
+for way in button closebox escape; do
+  click_at $((main_x + 30)) $((main_y + menu_h / 2))
+  sleep 0.3
+  xdotool key Down Return
+  until_true '[ -n "$(window_sized 280x166)" ]'
+  about=$(window_sized 280x166)
+  expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
+  expect_until "AboutWindow active ($way)" 'is_active "$about"'
+  [ "$way" = button ] && shot about
+  read -r ax ay _ _ <<<"$(client_of "$about")"
+  read -r _ _ top _ <<<"$(extents_of "$about")"
+  case "$way" in
+    button) click_at $((ax + 104 + 33)) $((ay + 104 + 15)) ;;
+    closebox) if [ "$wm" = none ]; then xdotool key Escape; else click_at $((ax + 280 - 12)) $((ay - top / 2)); fi ;;
+    escape) xdotool key Escape ;;
+  esac
+  until_true '[ -z "$(window_sized 280x166)" ]'
+  expect "AboutWindow closed ($way)" "$(window_sized 280x166)" ""
+  expect_until "main active after the about window ($way)" 'is_active "$main"'
+done
 xdotool key Escape
 wait "$program_pid"
 expect "exit code after Esc" "$?" 0
