@@ -24,10 +24,13 @@ test: build
 	ctest --preset native-asan -j$$(nproc)
 
 bench: setup
+	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
 	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
 	build/native/bench/program_bench --benchmark_report_aggregates_only=true
-	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
+	@cmake --build --preset native -j$$(nproc) --target quenvo minimal_qt
+	bash bench/qt/run_qt_bench.sh --program build/native/app/quenvo --minimal build/native/bench/qt/minimal_qt \
+	  --wine-program build/win64/app/quenvo.exe
 	@for dpi in 96 144; do \
 	  bash bench/startup/run_startup_bench.sh --probe build/win64/bench/startup/startup_probe.exe \
 	    --minimal build/win64/bench/startup/minimal_window.exe --program build/win64/app/quenvo.exe \
@@ -41,10 +44,11 @@ assets: setup
 	build/native/tools/assets/asset_generator ui/assets --previews docs/assets
 	@git diff --quiet -- ui/assets && echo "assets: ui/assets unchanged" || echo "assets: ui/assets changed"
 
-# ARCH=win32 starts the shipped 32-bit program (emulated on this kind of machine) instead.
-ARCH ?= win64
+# The native Linux program on Qt by default; ARCH=win64 starts the Windows program under wine,
+# ARCH=win32 the shipped 32-bit one (emulated on this kind of machine).
+ARCH ?= native
 run: setup
-	@case "$(ARCH)" in win64|win32) ;; *) echo "make run: ARCH is win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
+	@case "$(ARCH)" in native|win64|win32) ;; *) echo "make run: ARCH is native, win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
 	@cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo
 	@ARCH=$(ARCH) bash tools/run_program.sh
 

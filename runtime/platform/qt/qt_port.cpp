@@ -1,0 +1,633 @@
+// The port on Qt 6 Widgets under X11: real windows and controls, input taken at each QWindow
+// before Qt's own handling, and the runtime's message queue (posted messages and the quit
+// request) kept here, with Qt's event processing as the wait. Texts are converted from and to
+// GBK at this boundary.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/platform/port.h"
+#include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/qt/widgets.h"
+#include "runtime/platform/qt/x11_window.h"
+
+namespace {
+
+QString qtText(std::string_view gbk) { return QString::fromStdU16String(utf16FromGbk(gbk)); }
+std::string gbkText(const QString& text) { return gbkFromUtf16(text.toStdU16String()); }
+
+Key keyOf(int key) {
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return Key::tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Key::enter;
+        case Qt::Key_Escape: return Key::escape;
+        default: return Key::other;
+    }
+}
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ShortcutOverride: return true;
+        default: return false;
+    }
+}
+
+struct Element {
+    QPointer<QWidget> widget;
+    NativeHandle window = 0;  // the top-level window; itself for a window
+    NativeHandle owner = 0;   // windows only
+    bool enabled = true;      // windows: the runtime's disabling, which greys nothing
+    QPoint place;             // windows: outer place and client size last reported
+    QSize clientSize;
+};
+
+class QtPort final : public Port, public QObject {
+public:
+    void setEventSink(PortEvents* sink) override { sink_ = sink; }
+
+    void enterProgramFolder() override {
+        char path[4096];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (length <= 0) return;
+        std::string folder(path, static_cast<std::size_t>(length));
+        const auto slash = folder.rfind('/');
+        if (slash == std::string::npos) return;
+        folder.resize(slash == 0 ? 1 : slash);
+        if (chdir(folder.c_str()) != 0) return;  // the program reads no files: the folder is a courtesy
+    }
+
+    NativeHandle createHiddenOwner() override {
+        ensureApplication();
+        auto* owner = new QWidget(nullptr, Qt::Tool);
+        owner->winId();  // owned windows name it as their transient-for window
+        const NativeHandle handle = add(owner, 0, 0);
+        elements_[handle].window = handle;
+        return handle;
+    }
+
+    ScreenSize screenSize() override {
+        ensureApplication();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return {};
+        return {screen->geometry().width(), screen->geometry().height()};
+    }
+
+    NativeHandle createWindow(const WindowCreation& creation) override {
+        if (!creation.definition) return 0;
+        ensureApplication();
+        const WindowSettings& settings = creation.definition->settings;
+        QWidget* owner = creation.owner ? widget(creation.owner) : nullptr;
+        Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
+        if (settings.border == WindowBorder::none) {
+            flags |= Qt::FramelessWindowHint;
+        } else {
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (settings.controlBox) {
+                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (settings.border == WindowBorder::fixed && settings.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+            }
+        }
+        if (settings.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+
+        auto* window = new TopWindow(owner, flags);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setFocusPolicy(Qt::NoFocus);
+        // Qt shows the program's name for an empty title; a space shows nothing.
+        const QString title = qtText(settings.title ? settings.title : "");
+        window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+        ClientArea* client = window->client;
+        client->background = colourOf(settings.background);
+        client->mode = settings.backgroundMode;
+        if (settings.backgroundMode != PictureMode::none)
+            client->picture = DecodedPicture::decode(settings.backgroundPicture.bytes, client->background.rgb(), false);
+        const NativeHandle handle = nextHandle_;
+        window->menuBar = buildMenu(window, creation.definition->menu, handle);
+
+        // The definition's size is the outer one: the fixed size goes to the window manager first,
+        // then the client gets what its frame leaves.
+        const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+        window->setFixedSize(width, height);
+        window->move(creation.left, creation.top);
+        const WId id = window->winId();
+        if (owner || !settings.showInTaskbar) setSkipTaskbar(id);
+        const FrameExtents frame = settings.border == WindowBorder::none ? FrameExtents{} : requestFrameExtents(id);
+        // Qt places a window's client area; the frame then stands at the definition's place.
+        const QSize inner(std::max(width - frame.left - frame.right, 1), std::max(height - frame.top - frame.bottom, 1));
+        window->setFixedSize(inner);
+        window->setGeometry(creation.left + frame.left, creation.top + frame.top, inner.width(), inner.height());
+
+        if (settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0) {
+            const int e = creation.cornerEllipse, w = window->width(), h = window->height(), r = e / 2;
+            QRegion shape(0, r, w, std::max(h - 2 * r, 0));
+            shape += QRegion(r, 0, std::max(w - 2 * r, 0), h);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(w - e, 0), QPoint(0, h - e), QPoint(w - e, h - e)})
+                shape += QRegion(corner.x(), corner.y(), e, e, QRegion::Ellipse);
+            window->setMask(shape);
+        }
+
+        add(window, 0, creation.owner);
+        Element& element = elements_[handle];
+        element.window = handle;
+        element.place = QPoint(creation.left, creation.top);
+        element.clientSize = window->size();
+        window->onCloseRequest = [this, handle] {
+            if (sink_) sink_->closeRequested(handle);
+        };
+        window->windowHandle()->installEventFilter(this);
+        window->installEventFilter(this);
+        return handle;
+    }
+
+    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override {
+        auto* top = dynamic_cast<TopWindow*>(widget(window));
+        if (!top) return 0;
+        QWidget* parent = top->client;
+        QWidget* made = nullptr;
+        if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
+            auto* edit = new QLineEdit(parent);
+            edit->setText(qtText(settings->content ? settings->content : ""));
+            edit->setAlignment(settings->alignment == HorizontalAlignment::centred ? Qt::AlignHCenter
+                               : settings->alignment == HorizontalAlignment::right ? Qt::AlignRight
+                                                                                    : Qt::AlignLeft);
+            edit->setFrame(settings->border == ControlEdge::sunken);
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, colourOf(settings->background));
+            palette.setColor(QPalette::Text, colourOf(settings->textColour));
+            edit->setPalette(palette);
+            edit->setFont(fontOf(settings->font));
+            if (settings->maxLength > 0) edit->setMaxLength(settings->maxLength);
+            edit->setReadOnly(settings->input == InputMode::readOnly);
+            if (settings->input == InputMode::password) edit->setEchoMode(QLineEdit::Password);
+            if (settings->input == InputMode::numbersOnly)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+            const NativeHandle handle = nextHandle_;
+            QObject::connect(edit, &QLineEdit::textEdited, this, [this, handle] {
+                if (sink_) sink_->contentChanged(handle);
+            });
+            made = edit;
+        } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
+            auto* button = new QPushButton(qtText(settings->caption ? settings->caption : ""), parent);
+            // Never a default button: Enter is the runtime's business.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setFont(fontOf(settings->font));
+            const NativeHandle handle = nextHandle_;
+            QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
+                if (sink_) sink_->clicked(handle);
+            });
+            made = button;
+        } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
+            auto* label = new LabelBox(parent);
+            label->text = qtText(settings->caption ? settings->caption : "").replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            label->textColour = colourOf(settings->textColour);
+            label->background = colourOf(settings->background);
+            label->gradient = settings->gradient;
+            label->dropShadow = settings->dropShadow;
+            label->sunken = settings->border == ControlEdge::sunken;
+            int alignment = settings->horizontal == HorizontalAlignment::centred ? Qt::AlignHCenter
+                            : settings->horizontal == HorizontalAlignment::right ? Qt::AlignRight
+                                                                                 : Qt::AlignLeft;
+            if (settings->wordWrap)
+                alignment |= Qt::TextWordWrap | Qt::AlignTop;  // from the top, whatever the vertical alignment
+            else
+                alignment |= settings->vertical == VerticalAlignment::centred  ? Qt::AlignVCenter
+                             : settings->vertical == VerticalAlignment::bottom ? Qt::AlignBottom
+                                                                               : Qt::AlignTop;
+            label->alignment = alignment;
+            label->setFont(fontOf(settings->font));
+            made = label;
+        } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
+            auto* box = new PictureBox(parent);
+            box->background = colourOf(settings->background);
+            box->mode = settings->mode;
+            box->sunken = settings->border == ControlEdge::sunken;
+            box->picture = DecodedPicture::decode(settings->picture.bytes, box->background.rgb(), settings->animate);
+            made = box;
+        }
+        if (!made) return 0;
+        const bool takesFocus = control.kind() == ControlKind::editBox || control.kind() == ControlKind::button;
+        made->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+        made->setGeometry(control.left, control.top, control.width, control.height);
+        made->setEnabled(control.enabled);
+        made->setVisible(control.visible);
+        made->installEventFilter(this);
+        const NativeHandle handle = add(made, window, 0);
+        if (control.kind() == ControlKind::editBox) {
+            const auto& edit = std::get<EditBoxSettings>(control.settings);
+            setSelection(handle, {edit.selectionStart, edit.selectionLength});
+        }
+        return handle;
+    }
+
+    void showWindow(NativeHandle handle, ShowCommand command) override {
+        QWidget* window = widget(handle);
+        if (!window) return;
+        switch (command) {
+            case ShowCommand::showMinimized: window->showMinimized(); return;
+            case ShowCommand::showMaximized: window->showMaximized(); break;
+            case ShowCommand::restore: window->showNormal(); break;
+            case ShowCommand::show: window->show(); break;
+        }
+        activateWindow(handle);
+    }
+
+    void destroyWindow(NativeHandle handle) override {
+        auto found = elements_.find(handle);
+        if (found == elements_.end() || found->second.window != handle) return;
+        // Owned windows go first, as the owner's destruction takes them along.
+        std::vector<NativeHandle> owned;
+        for (const auto& [other, element] : elements_)
+            if (element.owner == handle && element.window == other) owned.push_back(other);
+        for (NativeHandle other : owned) destroyWindow(other);
+
+        QPointer<QWidget> window = elements_[handle].widget;
+        if (window) window->hide();
+        if (active_ == handle) handOnActivation(handle);
+        if (sink_) sink_->destroyed(handle);
+        for (auto it = elements_.begin(); it != elements_.end();) {
+            if (it->second.window == handle) {
+                if (it->second.widget) byWidget_.erase(it->second.widget.data());
+                if (focus_ == it->first) focus_ = 0;
+                it = elements_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        history_.erase(std::remove(history_.begin(), history_.end(), handle), history_.end());
+        if (window) {
+            window->windowHandle()->removeEventFilter(this);
+            window->deleteLater();
+        }
+    }
+
+    bool windowExists(NativeHandle handle) override {
+        auto found = elements_.find(handle);
+        return found != elements_.end() && found->second.window == handle && found->second.widget;
+    }
+    bool isMinimized(NativeHandle handle) override {
+        QWidget* w = widget(handle);
+        return w && w->isMinimized();
+    }
+    bool isVisible(NativeHandle handle) override {
+        QWidget* w = widget(handle);
+        return w && w->isVisible();
+    }
+    bool isEnabled(NativeHandle handle) override {
+        auto found = elements_.find(handle);
+        return found != elements_.end() && found->second.enabled && !errorBoxRunning_;
+    }
+    void enableWindow(NativeHandle handle, bool enabled) override {
+        if (auto found = elements_.find(handle); found != elements_.end()) found->second.enabled = enabled;
+    }
+
+    void activateWindow(NativeHandle handle) override {
+        QWidget* window = widget(handle);
+        if (!window || !window->isVisible() || !isEnabled(handle)) return;
+        window->raise();
+        window->activateWindow();
+        if (!windowManagerRunning()) setInputFocus(window->winId());
+        // The window manager answers later; the runtime hears of the change now, as it happens on
+        // Win32, and the manager's answer then finds it done.
+        changeActive(handle);
+    }
+    NativeHandle active() override { return active_; }
+    void repaint(NativeHandle handle) override {
+        if (QWidget* w = widget(handle)) w->repaint();
+    }
+
+    void setFocus(NativeHandle handle) override {
+        QWidget* w = widget(handle);
+        if (!w) return;
+        // OtherFocusReason: a Tab reason would make Qt select an edit box's whole text.
+        w->setFocus(Qt::OtherFocusReason);
+        changeFocus(handle);
+    }
+    NativeHandle focus() override { return focus_; }
+
+    std::string controlText(NativeHandle handle) override {
+        QWidget* w = widget(handle);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return gbkText(edit->text());
+        if (auto* button = qobject_cast<QPushButton*>(w)) return gbkText(button->text());
+        if (auto* label = dynamic_cast<LabelBox*>(w)) return gbkText(label->text);
+        if (w && w->isWindow()) return gbkText(w->windowTitle());
+        return {};
+    }
+    void setControlText(NativeHandle handle, std::string_view text) override {
+        QWidget* w = widget(handle);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(qtText(text));  // textEdited is the user's only: nothing reported
+            edit->setCursorPosition(0);
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->setText(qtText(text));
+        } else if (auto* label = dynamic_cast<LabelBox*>(w)) {
+            label->text = qtText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            label->update();
+        } else if (w && w->isWindow()) {
+            w->setWindowTitle(qtText(text));
+        }
+    }
+
+    Selection selection(NativeHandle handle) override {
+        auto* edit = qobject_cast<QLineEdit*>(widget(handle));
+        if (!edit) return {};
+        const auto offsets = gbkOffsetsOfUnits(edit->text().toStdU16String());
+        auto byteAt = [&offsets](int unit) { return offsets[std::min<std::size_t>(std::max(unit, 0), offsets.size() - 1)]; };
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
+        return {byteAt(start), byteAt(end) - byteAt(start)};
+    }
+    void setSelection(NativeHandle handle, Selection selection) override {
+        auto* edit = qobject_cast<QLineEdit*>(widget(handle));
+        if (!edit) return;
+        const auto offsets = gbkOffsetsOfUnits(edit->text().toStdU16String());
+        const Selection clamped = clampedSelection(selection, offsets.back());
+        const int start = unitFromGbkOffset(offsets, clamped.start);
+        const int end = unitFromGbkOffset(offsets, clamped.start + clamped.length);
+        if (end > start)
+            edit->setSelection(start, end - start);
+        else
+            edit->setCursorPosition(start);
+    }
+
+    void post(NativeHandle window, std::uintptr_t payload) override { posted_.push_back({window, payload}); }
+    void postQuit(std::int32_t exitCode) override { quit_ = exitCode; }
+    NextMessage peekMessage() override {
+        if (!posted_.empty()) return NextMessage::other;
+        return quit_ ? NextMessage::quit : NextMessage::none;
+    }
+    // Qt's own events are the rest of the queue: they are handled while waiting, input going
+    // through the filters below on its way.
+    void waitForMessage() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+    std::optional<std::int32_t> takeAndDispatchMessage() override {
+        if (!posted_.empty()) {
+            const auto [window, payload] = posted_.front();
+            posted_.pop_front();
+            if (windowExists(window) && sink_) sink_->posted(window, payload);
+            return std::nullopt;
+        }
+        if (quit_) return std::exchange(quit_, std::nullopt);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return std::nullopt;
+    }
+
+    // The box is made of Qt widgets, which need the heap: when it has nothing left, the report
+    // goes to the standard error stream instead. The program's C++ allocator reports a refused
+    // block through this box again; that second report ends the process from inside the first.
+    void showErrorBox(std::string_view caption, std::string_view text) override {
+        if (errorBoxRunning_) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+            return;
+        }
+        // The program's windows take no input while the box runs its own loop.
+        errorBoxRunning_ = true;
+        try {
+            ensureApplication();
+            QMessageBox box(QMessageBox::Critical, qtText(caption), qtText(text), QMessageBox::Ok);
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            box.exec();
+            errorBoxRunning_ = false;
+        } catch (const std::bad_alloc&) {
+            errorBoxRunning_ = false;
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
+    }
+    [[noreturn]] void exitProcess(std::int32_t exitCode) override {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            if (!isInput(type)) return false;
+            const NativeHandle handle = windowOfNative(window);
+            if (!handle) return false;
+            if (!isEnabled(handle)) return true;
+            if (type == QEvent::KeyPress && sink_) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                KeyStroke stroke;
+                stroke.key = keyOf(key->key());
+                stroke.shift = key->modifiers() & Qt::ShiftModifier;
+                stroke.ctrl = key->modifiers() & Qt::ControlModifier;
+                stroke.alt = key->modifiers() & Qt::AltModifier;
+                stroke.repeat = key->isAutoRepeat();
+                const NativeHandle target = focus_ && elements_.count(focus_) && elements_[focus_].window == handle
+                                                ? focus_
+                                                : handle;
+                if (sink_->keyPressed(target, stroke)) return true;
+            }
+            return false;
+        }
+        if (type == QEvent::Move || type == QEvent::Resize) {
+            geometryChanged(watched);
+            return false;
+        }
+        // A control that got the focus by the user's click, in the active window.
+        if (type == QEvent::FocusIn) {
+            auto found = byWidget_.find(watched);
+            if (found != byWidget_.end() && found->second != focus_ && elements_[found->second].window == active_)
+                changeFocus(found->second);
+        }
+        return false;
+    }
+
+private:
+    void ensureApplication() {
+        if (QApplication::instance()) return;
+        // Windows are placed, shaped and activated by the program: X11, under XWayland on Wayland.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        static int argc = 1;
+        static char name[] = "quenvo";
+        static char* argv[] = {name, nullptr};
+        auto* application = new QApplication(argc, argv);
+        application->setQuitOnLastWindowClosed(false);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(fontOf(std::nullopt));
+        QObject::connect(application, &QGuiApplication::focusWindowChanged, this,
+                         [this](QWindow* window) { focusWindowChanged(window); });
+    }
+
+    // Level 0 items go on the menu bar, each deeper item into the pop-up of the item before it at
+    // the level above; an item's command is its position among all items.
+    QMenuBar* buildMenu(QWidget* window, const std::vector<MenuItemDefinition>& items, NativeHandle handle) {
+        if (items.empty()) return nullptr;
+        auto* bar = new QMenuBar(window);
+        bar->setNativeMenuBar(false);
+        std::vector<QWidget*> open{bar};  // where the items of each level go; null under a hidden item
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const MenuItemDefinition& item = items[i];
+            if (item.level < 0 || static_cast<std::size_t>(item.level) >= open.size()) continue;  // no parent
+            open.resize(static_cast<std::size_t>(item.level) + 1);
+            QWidget* into = open.back();
+            const bool shown = into && item.visible;
+            const QString caption = qtText(item.caption ? item.caption : "");
+            QAction* action = nullptr;
+            if (i + 1 < items.size() && items[i + 1].level > item.level) {
+                QMenu* popup = shown ? new QMenu(caption, into) : nullptr;
+                if (popup) action = popup->menuAction();
+                if (popup) into->addAction(action);
+                open.push_back(popup);
+            } else if (shown) {
+                action = new QAction(caption, into);
+                into->addAction(action);
+                const auto position = static_cast<std::int32_t>(i);
+                QObject::connect(action, &QAction::triggered, this, [this, handle, position] {
+                    if (sink_ && isEnabled(handle)) sink_->menuCommand(handle, position);
+                });
+            }
+            if (action) {
+                action->setEnabled(item.enabled);
+                action->setCheckable(item.checked);
+                action->setChecked(item.checked);
+            }
+        }
+        return bar;
+    }
+
+    NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
+        const NativeHandle handle = nextHandle_++;
+        elements_[handle] = Element{w, window, owner, true, {}, {}};
+        byWidget_[w] = handle;
+        return handle;
+    }
+    QWidget* widget(NativeHandle handle) {
+        auto found = elements_.find(handle);
+        return found == elements_.end() ? nullptr : found->second.widget.data();
+    }
+    NativeHandle windowOfNative(QWindow* native) {
+        for (const auto& [handle, element] : elements_)
+            if (element.window == handle && element.widget && element.widget->windowHandle() == native) return handle;
+        return 0;
+    }
+
+    // Reported only on a real change: mapping repeats the place and size the window was made with.
+    void geometryChanged(QObject* watched) {
+        auto found = byWidget_.find(watched);
+        if (found == byWidget_.end()) return;
+        const NativeHandle handle = found->second;
+        Element& element = elements_[handle];
+        if (element.window != handle || !element.widget) return;
+        const QPoint place = element.widget->frameGeometry().topLeft();
+        const QSize size = element.widget->size();
+        const bool moved = place != element.place, resized = size != element.clientSize;
+        element.place = place;
+        element.clientSize = size;
+        if (moved && sink_) sink_->moved(handle);
+        if (resized && windowExists(handle) && sink_) sink_->resized(handle);
+    }
+
+    // The window manager's view of activation: a disabled window hands it to the window that
+    // disables it, as Win32 never activates a disabled window.
+    void focusWindowChanged(QWindow* native) {
+        const NativeHandle handle = native ? windowOfNative(native) : 0;
+        if (handle == active_) return;
+        if (handle && !isEnabled(handle)) {
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                if (*it != handle && isEnabled(*it) && isVisible(*it)) {
+                    activateWindow(*it);  // reorders the history: the loop ends here
+                    return;
+                }
+            }
+            return;
+        }
+        if (native && !handle) return;  // the error box
+        changeActive(handle);
+    }
+
+    // Deactivation before activation, then the focus to the window itself, which the runtime
+    // hands on to a control, and only then the activation: Win32's order.
+    void changeActive(NativeHandle handle) {
+        if (handle == active_) return;
+        const NativeHandle old = active_;
+        active_ = handle;
+        if (handle) {
+            history_.erase(std::remove(history_.begin(), history_.end(), handle), history_.end());
+            history_.push_back(handle);
+        }
+        if (old && sink_) sink_->activationChanged(old, false);
+        if (active_ != handle) return;
+        if (handle) changeFocus(handle);
+        else if (focus_) changeFocus(0);
+        if (handle && active_ == handle && sink_) sink_->activationChanged(handle, true);
+    }
+
+    void changeFocus(NativeHandle handle) {
+        if (handle == focus_) return;
+        const NativeHandle old = focus_;
+        focus_ = handle;
+        if (old && elements_.count(old) && sink_) sink_->lostFocus(old);
+        if (handle && focus_ == handle && sink_) sink_->gotFocus(handle);
+    }
+
+    // The active window goes: the most recent other window still on screen and enabled gets the
+    // activation, or none does.
+    void handOnActivation(NativeHandle going) {
+        // A copy: activation reorders the history, and the runtime may destroy windows meanwhile.
+        const std::vector<NativeHandle> candidates(history_.rbegin(), history_.rend());
+        for (NativeHandle candidate : candidates) {
+            if (candidate != going && windowExists(candidate) && isVisible(candidate) && isEnabled(candidate)) {
+                activateWindow(candidate);
+                if (active_ != going) return;
+            }
+        }
+        changeActive(0);
+    }
+
+    struct PostedMessage {
+        NativeHandle window;
+        std::uintptr_t payload;
+    };
+
+    PortEvents* sink_ = nullptr;
+    std::map<NativeHandle, Element> elements_;
+    std::map<const QObject*, NativeHandle> byWidget_;
+    NativeHandle nextHandle_ = 1;
+    NativeHandle active_ = 0, focus_ = 0;
+    std::vector<NativeHandle> history_;  // windows in activation order, the latest last
+    std::deque<PostedMessage> posted_;
+    std::optional<std::int32_t> quit_;
+    bool errorBoxRunning_ = false;
+};
+
+QtPort& thePort() {
+    static QtPort* port = new QtPort;  // never destroyed: the process ends through exitProcess()
+    return *port;
+}
+
+}  // namespace
+
+Port& platformPort() { return thePort(); }

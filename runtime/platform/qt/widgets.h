@@ -1,0 +1,79 @@
+// The widgets of the Qt port: top-level windows and the controls the program draws itself. They
+// only paint and keep their pictures; every notification goes through the port's event filters.
+#pragma once
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "runtime/platform/qt/pictures.h"
+#include "runtime/windows/definitions.h"
+
+QColor colourOf(Colour colour);
+QColor colourOf(const DefaultableColour& colour);  // absent: the dialog face colour
+// The definition's font, or the program's default one; stand-ins by family for absent faces.
+QFont fontOf(const std::optional<Font>& font);
+// The 2-pixel sunken edge around a control's client area.
+void paintSunkenEdge(QPainter& painter, QRect outer);
+
+// The client area below the menu bar, where the controls stand and the background is painted.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent) {}
+    QColor background;
+    DecodedPicture picture;
+    PictureMode mode = PictureMode::none;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A top-level window: an optional menu bar over the client area.
+class TopWindow final : public QWidget {
+public:
+    TopWindow(QWidget* owner, Qt::WindowFlags flags);
+    ClientArea* client;
+    QWidget* menuBar = nullptr;
+    std::function<void()> onCloseRequest;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;  // the client area takes what the menu bar leaves
+    void closeEvent(QCloseEvent* event) override;  // closing is the runtime's decision
+};
+
+class LabelBox final : public QWidget {
+public:
+    explicit LabelBox(QWidget* parent) : QWidget(parent) {}
+    QString text;
+    QColor textColour, background;
+    std::vector<Colour> gradient;
+    bool dropShadow = false, sunken = false;
+    int alignment = 0;  // Qt alignment and wrap flags
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class PictureBox final : public QWidget {
+public:
+    explicit PictureBox(QWidget* parent);
+    QColor background;
+    DecodedPicture picture;
+    PictureMode mode = PictureMode::naturalSize;
+    bool sunken = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    // Animations play while the box is on screen, each frame after its own delay: one timer, no polling.
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void nextFrame();
+    QTimer timer_;
+    std::size_t frame_ = 0;
+};

@@ -1,0 +1,89 @@
+#include "runtime/platform/qt/x11_window.h"
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return result;
+}
+
+// A 32-bit property's values, at most `count` of them; how many there were.
+int cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t* values,
+              int count) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, count), nullptr);
+    int found = 0;
+    if (reply && reply->format == 32) {
+        found = std::min(count, xcb_get_property_value_length(reply) / 4);
+        std::memcpy(values, xcb_get_property_value(reply), static_cast<std::size_t>(found) * 4);
+    }
+    std::free(reply);
+    return found;
+}
+
+}  // namespace
+
+bool windowManagerRunning() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    std::uint32_t check = 0;
+    return cardinals(c, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, &check, 1) == 1 && check;
+}
+
+FrameExtents requestFrameExtents(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !windowManagerRunning()) return {};
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window);
+    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    // The answer is a property on the window; polled briefly, since Qt's own event reader owns
+    // the connection's events. A manager that ignores the request costs this wait once per window.
+    std::uint32_t values[4] = {};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (cardinals(c, static_cast<xcb_window_t>(window), extents, XCB_ATOM_CARDINAL, values, 4) == 4)
+            return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                    static_cast<int>(values[3])};
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return {};
+}
+
+void setSkipTaskbar(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE"), skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window), state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+void setInputFocus(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}

@@ -1,0 +1,18 @@
+// The few things Qt does not do for us on X11: the window manager's frame extents before mapping,
+// the skip-taskbar state before mapping, and focus with no window manager.
+#pragma once
+
+#include <QtGui/qwindowdefs.h>
+
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+bool windowManagerRunning();
+// Asks the window manager for the frame it will put around the (unmapped) window; zero with none,
+// or when it does not answer in time.
+FrameExtents requestFrameExtents(WId window);
+// Adds _NET_WM_STATE_SKIP_TASKBAR to the unmapped window's state.
+void setSkipTaskbar(WId window);
+// Gives the window the input focus directly (with no window manager nobody else does).
+void setInputFocus(WId window);

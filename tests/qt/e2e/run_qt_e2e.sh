@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# The Linux program end to end, on a display of its own (Xvfb) with real clicks and key presses
+# (xdotool), read back from outside: windows and their properties through xwininfo and xprop, box
+# texts through the clipboard (Ctrl+A, Ctrl+C, as a person would copy them), pictures through
+# screenshots. Closes with "N passed, N failed"; the exit status is the failure count.
+# Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault [--wm openbox|none] [--shots DIR]
+set -uo pipefail
+program= fault_program= wm=openbox shots=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --program) program=$2 ;;
+    --fault-program) fault_program=$2 ;;
+    --wm) wm=$2 ;;
+    --shots) shots=$2 ;;
+    *) echo "run_qt_e2e.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+[ -x "$program" ] || { echo "run_qt_e2e.sh: no program" >&2; exit 2; }
+
+work=$(mktemp -d)
+passed=0 failed=0 xvfb_pid= wm_pid= program_pid=
+# Everything started here is stopped here, by its own process id, also when a check fails.
+cleanup() {
+  local pid
+  for pid in $program_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  for pid in $program_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+expect() {  # name, actual, expected
+  if [ "$2" = "$3" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL [$wm] $1: got '$2', expected '$3'" >&2
+  fi
+}
+
+# --- The display, 1024x768, and the window manager.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$fd" display || { echo "run_qt_e2e.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR=$work
+if [ "$wm" = openbox ]; then
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+fi
+
+# Polls a shell condition for up to 10 s.
+until_true() {
+  local i
+  for i in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
+  echo "e2e [$wm]: gave up waiting for: $1" >&2
+  return 1
+}
+
+# The program's mapped top-level windows, one id a line.
+windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
+# x y width height of a window's client area, on the screen.
+client_of() {
+  [ -n "$1" ] || return 0  # xwininfo without an id would wait for a click
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# left right top bottom: the frame the window manager put around it (0 with none).
+extents_of() {
+  [ -n "$1" ] || { echo 0 0 0 0; return; }
+  local e
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+  echo "${e:-0 0 0 0}"
+}
+# The outer rectangle "x,y,WxH".
+outer_of() {
+  local x y w h l r t b
+  read -r x y w h <<<"$(client_of "$1")"
+  read -r l r t b <<<"$(extents_of "$1")"
+  echo "$((x - l)),$((y - t)),$((w + l + r))x$((h + t + b))"
+}
+window_sized() {  # outer size -> the id of the program's window of that outer size
+  local id
+  for id in $(windows); do [[ "$(outer_of "$id")" == *",$1" ]] && { echo "$id"; return; }; done
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p'; }
+# Active: the window manager's active window, or with none the X input focus.
+is_active() {
+  if [ "$wm" = none ]; then [ "$1" = "$(xdotool getwindowfocus 2>/dev/null)" ]; else [ "$1" = "$(( $(active_window) ))" ]; fi
+}
+
+expect_until() {  # name, condition
+  until_true "$2"
+  expect "$1" "$?" 0
+}
+
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
+# A control of MainWindow by its place in the client area below the menu bar.
+main_click() { click_at $((main_x + $1 + $3 / 2)) $((main_y + menu_h + $2 + $4 / 2)); }
+# The text of the box that has the focus, copied through the clipboard.
+focused_text() {
+  xdotool key ctrl+a ctrl+c
+  sleep 0.15
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  xdotool key End
+}
+main_text() { main_click "$@"; focused_text; }
+
+shot() {  # name [window]
+  import -window "${2:-root}" "$work/$1.png" 2>/dev/null
+  [ -z "$shots" ] || { mkdir -p "$shots"; cp "$work/$1.png" "$shots/$wm-$1.png"; }
+}
+pixel() {  # x y: the screen pixel as "r,g,b"
+  import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# MainWindow's controls (client coordinates below the menu bar).
+problem=(8 8 336 96) right=(8 120 48 24) wrong=(64 120 48 24) low=(120 120 48 24) high=(176 120 48 24)
+judge=(8 152 216 40) plus=(280 120 32 24) minus=(280 168 32 24) divide=(312 144 32 24)
+
+start_program() {
+  "$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  if ! until_true '[ -n "$(windows)" ] || ! kill -0 "$program_pid" 2>/dev/null' || [ -z "$(windows)" ]; then
+    echo "e2e [$wm]: $1 shows no window" >&2
+    cat "$work/program.log" >&2
+    exit 1
+  fi
+}
+
+# --- Start: outer size, centred, active, the focus in the problem box, the range boxes.
+start_program "$program"
+main=$(windows | head -n 1)
+until_true '[ "$(outer_of "$main")" = 333,253,358x262 ]'
+expect "main outer size and centred" "$(outer_of "$main")" 333,253,358x262
+expect_until "main active at start" 'is_active "$main"'
+read -r main_x main_y _ _ <<<"$(client_of "$main")"
+# The menu bar ends where the board picture begins.
+shot main-start
+menu_h=0
+for y in $(seq 0 40); do
+  p=$(pixel $((main_x + 2)) $((main_y + y)))
+  IFS=, read -r r g b <<<"$p"
+  [ "$((r + g + b))" -lt 300 ] && { menu_h=$y; break; }
+done
+expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
+expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
+xdotool type --delay 30 7
+expect "focus in the problem box" "$(focused_text)" 7
+xdotool key BackSpace
+# Tab walks the edit boxes in creation order; Shift+Tab walks back.
+xdotool key Tab Tab Tab
+expect "Tab order: the low end third" "$(focused_text)" 0
+xdotool key Tab
+expect "Tab order: the high end next" "$(focused_text)" 30
+xdotool key shift+Tab
+expect "Shift+Tab back to the low end" "$(focused_text)" 0
+expect "low end" "$(main_text "${low[@]}")" 0
+expect "high end" "$(main_text "${high[@]}")" 30
+
+# --- A right answer: the verdict window, rounded, animated, owned and off the taskbar; the
+# main window ignores clicks and keys meanwhile.
+main_click "${plus[@]}"
+text=$(main_text "${problem[@]}")
+[[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]
+expect "addition posed" "$?" 0
+a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-0}
+xdotool key Return
+sleep 0.3
+expect "Enter is inert" "$(windows | wc -l)/$(focused_text)" "1/$text"
+xdotool type --delay 30 "$((a + b))"
+main_click "${judge[@]}"
+until_true '[ -n "$(window_sized 176x174)" ]'
+verdict=$(window_sized 176x174)
+expect "CorrectWindow centred, no frame" "$(outer_of "$verdict")" 424,297,176x174
+expect "CorrectWindow owned" "$(xprop -id "$verdict" WM_TRANSIENT_FOR | grep -c 'window id')" 1
+expect "CorrectWindow off the taskbar" "$(xprop -id "$verdict" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
+expect_until "CorrectWindow active" 'is_active "$verdict"'
+shot correct
+# Rounded: the corner shows what lies below, the middle of the top edge the window's colour.
+expect "CorrectWindow rounded" "$([ "$(pixel 424 297)" != "$(pixel 512 298)" ] && echo 1)" 1
+for n in 1 2 3 4; do import -window root -crop 60x60+482+340 "$work/rose-$n.png"; sleep 0.33; done
+expect "the rose plays" "$(( $(md5sum "$work"/rose-*.png | cut -d' ' -f1 | sort -u | wc -l) > 1 ))" 1
+main_click "${minus[@]}"
+xdotool key 9
+sleep 0.3
+expect "the main window ignores clicks and keys" "$(windows | wc -l)" 2
+click_at 512 $((297 + 136 + 12))  # the verdict's OK button
+until_true '[ -z "$(window_sized 176x174)" ]'
+expect_until "main active after OK" 'is_active "$main"'
+expect "counters after a right answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/0
+# The next problem is an addition again, without the 9: the click on - and the key went nowhere.
+[[ "$(main_text "${problem[@]}")" =~ ^[0-9]+\+[0-9]+=$ ]]
+expect "the main window ignored the click and the key" "$?" 0
+
+# --- A wrong answer; Esc closes the verdict window.
+main_click "${plus[@]}"
+text=$(main_text "${problem[@]}")
+[[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]
+a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-0}
+xdotool type --delay 30 "$((a + b + 1))"
+main_click "${judge[@]}"
+until_true '[ -n "$(window_sized 176x174)" ]'
+expect_until "WrongWindow active" 'is_active "$(window_sized 176x174)"'
+shot wrong
+xdotool key Escape
+until_true '[ -z "$(window_sized 176x174)" ]'
+expect_until "main active after Esc on the verdict" 'is_active "$main"'
+expect "counters after a wrong answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/1
+
+# --- Division over the range 5 and 0: the truncated quotient, 0 for a zero divisor.
+main_click "${low[@]}"; xdotool key ctrl+a; xdotool type 5
+main_click "${high[@]}"; xdotool key ctrl+a; xdotool type 0
+main_click "${divide[@]}"
+text=$(main_text "${problem[@]}")
+[[ "$text" =~ ^([0-9]+)÷([0-9]+)=$ ]]
+expect "division posed" "$?" 0
+a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-1}
+xdotool type --delay 30 "$([ "$b" = 0 ] && echo 0 || echo $((a / b)))"
+main_click "${judge[@]}"
+until_true '[ -n "$(window_sized 176x174)" ]'
+click_at 512 $((297 + 136 + 12))
+until_true '[ -z "$(window_sized 176x174)" ]'
+expect "division judged right" "$(main_text "${right[@]}")" 2
+
+# --- The about window from the menu, centred at its outer size; closed by its button, by its
+# close box (by Esc with no window manager to draw one), and by Esc.
+for way in button closebox escape; do
+  click_at $((main_x + 30)) $((main_y + menu_h / 2))
+  sleep 0.3
+  xdotool key Down Return
+  until_true '[ -n "$(window_sized 280x166)" ]'
+  about=$(window_sized 280x166)
+  expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
+  expect_until "AboutWindow active ($way)" 'is_active "$about"'
+  [ "$way" = button ] && shot about
+  read -r ax ay _ _ <<<"$(client_of "$about")"
+  read -r _ _ top _ <<<"$(extents_of "$about")"
+  case "$way" in
+    button) click_at $((ax + 104 + 33)) $((ay + 104 + 15)) ;;
+    closebox) if [ "$wm" = none ]; then xdotool key Escape; else click_at $((ax + 280 - 12)) $((ay - top / 2)); fi ;;
+    escape) xdotool key Escape ;;
+  esac
+  until_true '[ -z "$(window_sized 280x166)" ]'
+  expect "AboutWindow closed ($way)" "$(window_sized 280x166)" ""
+  expect_until "main active after the about window ($way)" 'is_active "$main"'
+done
+xdotool key Escape
+wait "$program_pid"
+expect "exit code after Esc" "$?" 0
+program_pid=
+
+# --- The fault build: the error box, then exit code -1.
+if [ -n "$fault_program" ]; then
+  start_program "$fault_program"
+  main=$(windows | head -n 1)
+  expect_until "fault program's main active" 'is_active "$main"'
+  read -r main_x main_y _ _ <<<"$(client_of "$main")"
+  main_click "${plus[@]}"
+  until_true '[ -n "$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null)" ]'
+  shot error
+  expect "the error box" "$(xdotool search --onlyvisible --name '^错误$' | wc -l)" 1
+  xdotool key Return
+  wait "$program_pid"
+  expect "exit code after the error" "$?" 255
+  program_pid=
+fi
+
+echo "qt e2e [$wm]: $passed passed, $failed failed"
+exit "$failed"
