@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/platform/gbk_positions.h"
+
 // Bytes with no character become '?', one for an unmapped pair, one for a stray byte.
 std::u16string utf16FromGbk(std::string_view gbk);
 // Characters GBK lacks, and any surrogate pair, become one '?'.
@@ -15,5 +17,3 @@ std::string gbkFromUtf16(std::u16string_view utf16);
 // The GBK byte offset of every UTF-16 unit of the text, plus the end: offsets[i] is where unit i
 // starts; both units of a surrogate pair start at the same byte.
 std::vector<std::int32_t> gbkOffsetsOfUnits(std::u16string_view utf16);
-// The first unit at or after the byte offset; the end for offsets past it.
-std::int32_t unitFromGbkOffset(const std::vector<std::int32_t>& offsets, std::int32_t byteOffset);

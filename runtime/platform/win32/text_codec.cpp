@@ -54,9 +54,3 @@ std::vector<std::int32_t> gbkOffsetsOfUnits(std::wstring_view wide) {
     offsets.push_back(offset);
     return offsets;
 }
-
-std::int32_t unitFromGbkOffset(const std::vector<std::int32_t>& offsets, std::int32_t byteOffset) {
-    const auto at = std::lower_bound(offsets.begin(), offsets.end(), byteOffset);
-    if (at == offsets.end()) return static_cast<std::int32_t>(offsets.size()) - 1;
-    return static_cast<std::int32_t>(at - offsets.begin());
-}

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/platform/gbk_positions.h"
+
 std::wstring wideFromGbk(std::string_view gbk);
 std::string gbkFromWide(std::wstring_view wide);
 // Into a buffer, without the heap, cut to fit and always zero-terminated.
@@ -21,6 +23,3 @@ void wideFromGbkInto(std::string_view gbk, wchar_t (&buffer)[capacity]) {
 // For each UTF-16 unit of the text, the GBK byte offset at which it starts, plus one entry for the
 // end of the text: the bridge between the runtime's byte positions and an edit control's positions.
 std::vector<std::int32_t> gbkOffsetsOfUnits(std::wstring_view wide);
-// The UTF-16 position of a GBK byte position; inside a character it rounds up, past the end it
-// gives the end.
-std::int32_t unitFromGbkOffset(const std::vector<std::int32_t>& offsets, std::int32_t byteOffset);
