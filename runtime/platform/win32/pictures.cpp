@@ -1,29 +1,12 @@
 #include "runtime/platform/win32/pictures.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include <gif_lib.h>
-#include <jpeglib.h>
+#include "runtime/platform/picture_decoding.h"
 
 namespace {
-
-std::uint32_t bgrx(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
-}
-std::uint32_t bgrx(COLORREF colour) { return bgrx(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
-
-// libjpeg reports fatal errors through error_exit, which must not return: jump back out of the decoder.
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf escape;
-};
-void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
-void jpegSilent(j_common_ptr, int) {}
-void jpegSilentOutput(j_common_ptr) {}
 
 // A top-down 32-bit DIB section and its pixels.
 HBITMAP createStrip(int width, int height, std::uint32_t*& bits) {
@@ -40,120 +23,18 @@ HBITMAP createStrip(int width, int height, std::uint32_t*& bits) {
     return bitmap;
 }
 
-// Decodes straight into the bitmap, which is all the memory the picture keeps. Kept free of
-// objects with destructors between setjmp and longjmp; the bitmap lives in the caller's frame.
-bool decodeJpeg(std::span<const unsigned char> bytes, HBITMAP& bitmap, int& width, int& height) {
-    jpeg_decompress_struct info;
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpegFail;
-    error.manager.emit_message = jpegSilent;
-    error.manager.output_message = jpegSilentOutput;
-    if (setjmp(error.escape)) {
-        jpeg_destroy_decompress(&info);
-        if (bitmap) DeleteObject(bitmap);
-        bitmap = nullptr;
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRX;  // the layout of a 32-bit DIB
-    jpeg_start_decompress(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    std::uint32_t* pixels = nullptr;
-    bitmap = createStrip(width, height, pixels);
-    if (!bitmap) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + static_cast<std::size_t>(info.output_scanline) * width);
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-struct GifReader {
-    std::span<const unsigned char> bytes;
-    std::size_t at = 0;
+// The JPEG decodes straight into the bitmap, which is all the memory the picture keeps.
+struct JpegStrip {
+    HBITMAP bitmap = nullptr;
+    int width = 0, height = 0;
 };
-int readGifBytes(GifFileType* file, GifByteType* buffer, int wanted) {
-    auto* reader = static_cast<GifReader*>(file->UserData);
-    const std::size_t count = std::min(static_cast<std::size_t>(wanted), reader->bytes.size() - reader->at);
-    std::memcpy(buffer, reader->bytes.data() + reader->at, count);
-    reader->at += count;
-    return static_cast<int>(count);
-}
-
-// Browsers show frames of no or almost no delay for 100 ms; so do we.
-UINT frameDelayMs(int hundredths) { return hundredths <= 1 ? 100u : static_cast<UINT>(hundredths) * 10u; }
-
-// Composites every frame over the background colour, honouring each frame's disposal method and
-// transparent index; consecutive frames that look the same are merged into one longer frame, so
-// the animation wakes the program only when the picture changes.
-bool decodeGif(std::span<const unsigned char> bytes, COLORREF background, bool animate,
-               std::vector<std::uint32_t>& frames, std::vector<UINT>& delays, int& width, int& height) {
-    GifReader reader{bytes};
-    int error = 0;
-    GifFileType* file = DGifOpen(&reader, readGifBytes, &error);
-    if (!file) return false;
-    if (DGifSlurp(file) != GIF_OK || file->ImageCount < 1 || file->SWidth < 1 || file->SHeight < 1) {
-        DGifCloseFile(file, &error);
-        return false;
-    }
-    width = file->SWidth;
-    height = file->SHeight;
-    const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::uint32_t backgroundPixel = bgrx(background);
-    std::vector<std::uint32_t> canvas(area, backgroundPixel), saved;
-    const int imageCount = animate ? file->ImageCount : 1;
-
-    for (int i = 0; i < imageCount; ++i) {
-        const SavedImage& image = file->SavedImages[i];
-        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        DGifSavedExtensionToGCB(file, i, &control);
-        const ColorMapObject* palette = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
-        const int left = image.ImageDesc.Left, top = image.ImageDesc.Top;
-        const int frameWidth = image.ImageDesc.Width, frameHeight = image.ImageDesc.Height;
-        if (control.DisposalMode == DISPOSE_PREVIOUS) saved = canvas;
-
-        if (palette && image.RasterBits) {
-            for (int y = 0; y < frameHeight; ++y) {
-                if (top + y < 0 || top + y >= height) continue;
-                for (int x = 0; x < frameWidth; ++x) {
-                    if (left + x < 0 || left + x >= width) continue;
-                    const int index = image.RasterBits[static_cast<std::size_t>(y) * frameWidth + x];
-                    if (index == control.TransparentColor || index >= palette->ColorCount) continue;
-                    const GifColorType& colour = palette->Colors[index];
-                    canvas[static_cast<std::size_t>(top + y) * width + left + x] =
-                        bgrx(colour.Red, colour.Green, colour.Blue);
-                }
-            }
-        }
-
-        const UINT delay = frameDelayMs(control.DelayTime);
-        const bool sameAsLast = !delays.empty() && std::equal(canvas.begin(), canvas.end(), frames.end() - area);
-        if (sameAsLast) {
-            delays.back() += delay;
-        } else {
-            frames.insert(frames.end(), canvas.begin(), canvas.end());
-            delays.push_back(delay);
-        }
-
-        if (control.DisposalMode == DISPOSE_BACKGROUND) {
-            for (int y = std::max(top, 0); y < std::min(top + frameHeight, height); ++y)
-                for (int x = std::max(left, 0); x < std::min(left + frameWidth, width); ++x)
-                    canvas[static_cast<std::size_t>(y) * width + x] = backgroundPixel;
-        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
-            canvas = std::move(saved);
-        }
-    }
-    DGifCloseFile(file, &error);
-    return true;
+std::uint32_t* jpegStrip(int width, int height, void* context) {
+    auto& strip = *static_cast<JpegStrip*>(context);
+    std::uint32_t* bits = nullptr;
+    strip.bitmap = createStrip(width, height, bits);
+    strip.width = width;
+    strip.height = height;
+    return strip.bitmap ? bits : nullptr;
 }
 
 }  // namespace
@@ -196,18 +77,25 @@ DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vect
 }
 
 DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLORREF background, bool animate) {
-    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
-        std::vector<std::uint32_t> pixels;
-        std::vector<UINT> delays;
-        int width = 0, height = 0;
-        if (!decodeGif(bytes, background, animate, pixels, delays, width, height)) return {};
-        return fromPixels(width, height, pixels, std::move(delays));
+    if (isGif(bytes)) {
+        GifFrames frames;
+        if (!decodeGif(bytes, opaquePixel(GetRValue(background), GetGValue(background), GetBValue(background)), animate,
+                       frames))
+            return {};
+        return fromPixels(frames.width, frames.height, frames.pixels,
+                          std::vector<UINT>(frames.delaysMs.begin(), frames.delaysMs.end()));
     }
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    if (isJpeg(bytes)) {
+        JpegStrip strip;
+        const bool decoded = decodeJpeg(bytes, jpegStrip, &strip);
+        if (!decoded) {
+            if (strip.bitmap) DeleteObject(strip.bitmap);
+            return {};
+        }
         DecodedPicture picture;
-        HBITMAP strip = nullptr;
-        if (!decodeJpeg(bytes, strip, picture.width_, picture.height_)) return {};
-        picture.strip_ = strip;
+        picture.strip_ = strip.bitmap;
+        picture.width_ = strip.width;
+        picture.height_ = strip.height;
         picture.delaysMs_ = {0};
         return picture;
     }
