@@ -68,3 +68,11 @@ wine_copy_template() {
     cp --remove-destination "$wine_template_dir/${file#"$dir"/}" "$file"
   done < <(find "$dir" -maxdepth 3 \( -name '*.reg' -o -name '*.ini' \) -print0)
 }
+
+# The display scale of the prefix in WINEPREFIX, in dots per inch: the system dpi, as Windows
+# keeps it for the user. 96 changes nothing.
+wine_set_dpi() {
+  [ "${1:-96}" = 96 ] && return 0
+  "$wine_bin" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$wineserver_bin" -w
+}

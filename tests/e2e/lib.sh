@@ -77,11 +77,7 @@ e2e_start_display() {
 e2e_make_prefix() {
   local start=$SECONDS
   wine_copy_template "$WINEPREFIX"
-  # The display scale of the run: the system dpi, as Windows keeps it for the user.
-  if [ "${E2E_DPI:-96}" != 96 ]; then
-    "$wine_bin" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$E2E_DPI" /f >/dev/null 2>&1
-    "$wineserver_bin" -w
-  fi
+  wine_set_dpi "${E2E_DPI:-96}"
   # From here one server serves the whole run, so each wine start is quick.
   "$wineserver_bin" -p
   e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"

@@ -18,11 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 wine_copy_template "$WINEPREFIX"
-# QUENVO_TEST_DPI: the display scale of the run, as Windows keeps it for the user.
-if [ "${QUENVO_TEST_DPI:-96}" != 96 ]; then
-  "$wine_bin" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$QUENVO_TEST_DPI" /f >/dev/null 2>&1
-  "$wineserver_bin" -w
-fi
+# QUENVO_TEST_DPI: the display scale of the run.
+wine_set_dpi "${QUENVO_TEST_DPI:-96}"
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
