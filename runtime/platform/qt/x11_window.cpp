@@ -63,12 +63,13 @@ FrameExtents requestFrameExtents(WId window) {
     xcb_flush(c);
     // The answer is a property on the window; polled briefly, since Qt's own event reader owns
     // the connection's events. A manager that ignores the request costs this wait once per window.
+    // A manager answers within a millisecond or two; short naps keep that off the start-up time.
     std::uint32_t values[4] = {};
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 800; ++attempt) {
         if (cardinals(c, static_cast<xcb_window_t>(window), extents, XCB_ATOM_CARDINAL, values, 4) == 4)
             return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
                     static_cast<int>(values[3])};
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return {};
 }
@@ -78,6 +79,20 @@ void setSkipTaskbar(WId window) {
     if (!c) return;
     const xcb_atom_t state = atom(c, "_NET_WM_STATE"), skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window), state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+void setFixedWindowFunctions(WId window, bool minimizeBox) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    // The Motif hints: flags, functions, decorations, input mode, status.
+    enum : std::uint32_t { functionsGiven = 1, decorationsGiven = 2 };
+    enum : std::uint32_t { move = 4, minimize = 8, close = 32 };
+    enum : std::uint32_t { border = 2, title = 8, menu = 16, minimizeButton = 32 };
+    const std::uint32_t hints[5] = {functionsGiven | decorationsGiven, move | close | (minimizeBox ? minimize : 0u),
+                                    border | title | menu | (minimizeBox ? minimizeButton : 0u), 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), motif, motif, 32, 5, hints);
     xcb_flush(c);
 }
 

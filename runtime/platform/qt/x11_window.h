@@ -1,5 +1,6 @@
 // The few things Qt does not do for us on X11: the window manager's frame extents before mapping,
-// the skip-taskbar state before mapping, and focus with no window manager.
+// the skip-taskbar state and a fixed window's functions
+// before mapping, and focus with no window manager.
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
@@ -14,5 +15,8 @@ bool windowManagerRunning();
 FrameExtents requestFrameExtents(WId window);
 // Adds _NET_WM_STATE_SKIP_TASKBAR to the unmapped window's state.
 void setSkipTaskbar(WId window);
+// Tells the window manager what a fixed window allows: moving and closing, minimising only with
+// a minimise box; never resizing or maximising. Qt always offers resizing in these hints.
+void setFixedWindowFunctions(WId window, bool minimizeBox);
 // Gives the window the input focus directly (with no window manager nobody else does).
 void setInputFocus(WId window);
