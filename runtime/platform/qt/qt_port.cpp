@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -60,6 +61,17 @@ bool isInput(QEvent::Type type) {
         default: return false;
     }
 }
+
+// Fusion, without the icon a menu bar shows when its items do not fit: the program's menus
+// always fit, and looking that icon up loads every image format plugin at the first menu bar.
+class ProgramStyle final : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) return {};
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
 
 struct Element {
     QPointer<QWidget> widget;
@@ -139,6 +151,7 @@ public:
         window->move(creation.left, creation.top);
         const WId id = window->winId();
         if (owner || !settings.showInTaskbar) setSkipTaskbar(id);
+        if (settings.border != WindowBorder::none) setFixedWindowFunctions(id, settings.minimizeBox);
         const FrameExtents frame = settings.border == WindowBorder::none ? FrameExtents{} : requestFrameExtents(id);
         // Qt places a window's client area; the frame then stands at the definition's place.
         const QSize inner(std::max(width - frame.left - frame.right, 1), std::max(height - frame.top - frame.bottom, 1));
@@ -470,12 +483,15 @@ private:
         // Windows are placed, shaped and activated by the program: X11, under XWayland on Wayland.
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        // The menu bar belongs to the window, whose outer size counts it. Without this Qt asks the
+        // session bus for a global menu at the first menu bar, and starts a bus if none runs.
+        QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         static int argc = 1;
         static char name[] = "quenvo";
         static char* argv[] = {name, nullptr};
         auto* application = new QApplication(argc, argv);
         application->setQuitOnLastWindowClosed(false);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new ProgramStyle);
         QApplication::setFont(fontOf(std::nullopt));
         QObject::connect(application, &QGuiApplication::focusWindowChanged, this,
                          [this](QWindow* window) { focusWindowChanged(window); });

@@ -58,7 +58,9 @@ void ClientArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool tiled = mode == PictureMode::tiled && !picture.empty();
     if (tiled) {
-        painter.drawTiledPixmap(rect(), QPixmap::fromImage(picture.frames[0]));
+        // Painted again under every caret blink of a box above it: converted once.
+        if (tile_.isNull()) tile_ = QPixmap::fromImage(picture.frames[0]);
+        painter.drawTiledPixmap(rect(), tile_);
         return;
     }
     painter.fillRect(rect(), background);
@@ -95,6 +97,8 @@ void LabelBox::paintEvent(QPaintEvent*) {
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    // Every pixel is painted, so a frame of the animation repaints the box alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { nextFrame(); });
 }
@@ -112,8 +116,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
                                    (image->width() >= client.width() && image->height() >= client.height()));
     if (!covered || mode == PictureMode::none) painter.fillRect(client, background);
     if (!image) return;
-    if (mode == PictureMode::tiled)
-        painter.drawTiledPixmap(client, QPixmap::fromImage(picture.frames[0]));
+    if (mode == PictureMode::tiled) {
+        if (tile_.isNull()) tile_ = QPixmap::fromImage(picture.frames[0]);
+        painter.drawTiledPixmap(client, tile_);
+    }
     else if (mode == PictureMode::naturalSize)
         painter.drawImage(client.topLeft(), *image);
 }

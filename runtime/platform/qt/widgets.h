@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    QPixmap tile_;  // the picture as a pixmap, made at the first tiled paint
 };
 
 // A top-level window: an optional menu bar over the client area.
@@ -47,7 +51,8 @@ protected:
 
 class LabelBox final : public QWidget {
 public:
-    explicit LabelBox(QWidget* parent) : QWidget(parent) {}
+    // Every pixel is painted, so Qt need not paint the window below first.
+    explicit LabelBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     QString text;
     QColor textColour, background;
     std::vector<Colour> gradient;
@@ -74,6 +79,7 @@ protected:
 
 private:
     void nextFrame();
+    QPixmap tile_;  // the first frame as a pixmap, made at the first tiled paint
     QTimer timer_;
     std::size_t frame_ = 0;
 };
