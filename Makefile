@@ -28,8 +28,9 @@ bench: setup
 	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
 	build/native/bench/program_bench --benchmark_report_aggregates_only=true
-	@cmake --build --preset native -j$$(nproc) --target quenvo minimal_qt
+	@cmake --build --preset native -j$$(nproc) --target quenvo minimal_qt painted_timer
 	bash bench/qt/run_qt_bench.sh --program build/native/app/quenvo --minimal build/native/bench/qt/minimal_qt \
+	  --painted-timer build/native/bench/qt/painted_timer \
 	  --wine-program build/win64/app/quenvo.exe
 	@for dpi in 96 144; do \
 	  bash bench/startup/run_startup_bench.sh --probe build/win64/bench/startup/startup_probe.exe \

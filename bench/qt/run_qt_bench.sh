@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # The Linux program against a minimal Qt program (one window, one edit box, one button) on a
 # display of its own, under openbox, started alternately A B A B:
-#   - time from the start to the main window mapped on the screen (median of each, and the median
-#     of the per-pair ratios);
+#   - time from the start to the main window painted on the screen (median of each, and the median
+#     of the per-pair ratios), watched at a pixel each program paints: quenvo's low-end box, the
+#     minimal program's edit box;
 #   - resident memory (VmRSS) with the window open;
-#   - CPU over 5 s with only MainWindow open, and while WrongWindow's rose plays;
+#   - both also against the minimal program showing a Chinese caption in the CJK font, which
+#     tells the font's share from the program's own;
+#   - CPU over 10 s with only MainWindow open (and the minimal program's), and while
+#     WrongWindow's rose plays;
 #   - with --wine-program, the Windows program's start under wine64 to its window mapped.
-# Usage: run_qt_bench.sh --program quenvo --minimal minimal_qt [--wine-program quenvo.exe] [--runs N]
+# Usage: run_qt_bench.sh --program quenvo --minimal minimal_qt --painted-timer painted_timer
+#        [--wine-program quenvo.exe] [--runs N]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-runs=11 program= minimal= wine_program=
+runs=11 program= minimal= painted_timer= wine_program=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2 ;;
     --minimal) minimal=$2 ;;
+    --painted-timer) painted_timer=$2 ;;
     --wine-program) wine_program=$2 ;;
     --runs) runs=$2 ;;
     *) echo "run_qt_bench.sh: unknown argument $1" >&2; exit 2 ;;
@@ -51,33 +57,66 @@ start_timed() {
   until [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; do sleep 0.005; done
   elapsed=$(($(now_ms) - t0))
 }
-stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
-median() { sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+stop() {  # also a program the painted timer started, which is not this shell's child
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  while [ -e "/proc/$pid" ] && ! grep -q "^State:.*Z" "/proc/$pid/status" 2>/dev/null; do sleep 0.01; done
+  pid=
+}
+median() { sort -g | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
+# CPU time of all the process's threads in nanoseconds (scheduler statistics: finer than ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END{print t + 0}'; }
 cpu_percent() {  # pid, seconds: the share of one core over that time
   local a b
-  a=$(cpu_ticks "$1"); sleep "$2"; b=$(cpu_ticks "$1")
-  awk -v d=$((b - a)) -v s="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN{printf "%.2f", 100 * d / hz / s}'
+  a=$(cpu_ns "$1"); sleep "$2"; b=$(cpu_ns "$1")
+  awk -v d=$((b - a)) -v s="$2" 'BEGIN{printf "%.3f", 100 * d / 1e9 / s}'
 }
 rss_kib() { awk '/VmRSS/{print $2}' "/proc/$1/status"; }
 
-: >"$work/program" ; : >"$work/minimal"; : >"$work/ratio"
+# Where each program's window paints what: found once, on a first start of each (which also
+# warms the file cache for both).
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n '2s/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'; }
+probe_point() {  # program, x y within its client area -> "X Y RRGGBB" on the screen
+  local id x y
+  start_timed "$1"; sleep 1
+  id=$(xdotool search --onlyvisible --pid "$pid" | head -n 1)
+  read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  echo "$((x + $2)) $((y + $3)) $(pixel $((x + $2)) $((y + $3)))"
+  stop; sleep 0.5
+}
+read -r px py pc < <(probe_point "$program" 124 152)  # the low-end box, below the menu bar
+read -r mx my mc < <(probe_point "$minimal" 20 20)    # the edit box
+painted() {  # x y colour program [arguments] -> $elapsed (ms) and $pid
+  local x=$1 y=$2 colour=$3
+  shift 3
+  read -r pid elapsed < <("$painted_timer" "$x" "$y" "$colour" 10000 "$@")
+}
+
+: >"$work/program"; : >"$work/minimal"; : >"$work/ratio"
 for _ in $(seq "$runs"); do
-  start_timed "$program"; p=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/program.rss"; stop
-  start_timed "$minimal"; m=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/minimal.rss"; stop
-  echo "$p" >>"$work/program"; echo "$m" >>"$work/minimal"
+  painted "$px" "$py" "$pc" "$program"; p=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/program.rss"; stop
+  painted "$mx" "$my" "$mc" "$minimal"; m=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/minimal.rss"; stop
+  painted "$mx" "$my" "$mc" "$minimal" --cjk; c=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/cjk.rss"; stop
+  echo "$p" >>"$work/program"; echo "$m" >>"$work/minimal"; echo "$c" >>"$work/cjk"
   awk -v p="$p" -v m="$m" 'BEGIN{printf "%.3f\n", p / m}' >>"$work/ratio"
+  awk -v p="$p" -v m="$c" 'BEGIN{printf "%.3f\n", p / m}' >>"$work/cjk.ratio"
 done
 p_ms=$(median <"$work/program") m_ms=$(median <"$work/minimal") ratio=$(median <"$work/ratio")
 p_rss=$(median <"$work/program.rss") m_rss=$(median <"$work/minimal.rss")
-echo "start to window mapped, median of $runs: quenvo $p_ms ms, minimal Qt $m_ms ms, ratio $ratio"
+c_ms=$(median <"$work/cjk") c_ratio=$(median <"$work/cjk.ratio") c_rss=$(median <"$work/cjk.rss")
+echo "start to main window painted, median of $runs: quenvo $p_ms ms, minimal Qt $m_ms ms, ratio $ratio"
+echo "  against the minimal program with a Chinese caption in the CJK font: $c_ms ms, ratio $c_ratio"
 echo "resident memory, median: quenvo $((p_rss / 1024)) MiB, minimal Qt $((m_rss / 1024)) MiB, difference $(((p_rss - m_rss) / 1024)) MiB ($((p_rss - m_rss)) KiB)"
+echo "  against the minimal program with a Chinese caption: difference $((p_rss - c_rss)) KiB"
 
-# CPU: idle with MainWindow, then with WrongWindow's rose playing (a wrong answer to 0+0 style
-# problems: any answer of 9999 is wrong over the default range).
+# CPU: idle with MainWindow (its caret blinks, as the minimal program's does), then with
+# WrongWindow's rose playing (any answer of 9999 is wrong over the default range).
+start_timed "$minimal"
+sleep 2
+echo "CPU idle over 10 s: minimal Qt $(cpu_percent "$pid" 10) % of a core"
+stop
 start_timed "$program"
 sleep 2
-echo "CPU idle over 5 s: $(cpu_percent "$pid" 5) % of a core"
+echo "CPU idle over 10 s: quenvo $(cpu_percent "$pid" 10) % of a core"
 main=$(xdotool search --onlyvisible --pid "$pid" | head -n 1)
 read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((x + 296)) $((y + 20 + 132)) click 1  # +
@@ -86,7 +125,7 @@ xdotool type 9999
 xdotool mousemove $((x + 116)) $((y + 20 + 172)) click 1  # the judge button
 sleep 1
 echo "windows while the rose plays: $(xdotool search --onlyvisible --pid "$pid" | wc -l)"
-echo "CPU while the rose plays over 5 s: $(cpu_percent "$pid" 5) % of a core"
+echo "CPU while the rose plays over 10 s: $(cpu_percent "$pid" 10) % of a core"
 stop
 
 if [ -n "$wine_program" ]; then
