@@ -59,7 +59,7 @@ e2e_free_display() {
 e2e_start_display() {
   local n
   n=$(e2e_free_display)
-  Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp -noreset >"$e2e_work/xvfb.log" 2>&1 &
   e2e_xvfb_pid=$!
   export DISPLAY=":$n"
   local i

@@ -9,7 +9,7 @@ work=$(mktemp -d /tmp/quenvo-display-run.XXXXXX)
 export WINEPREFIX=$work/prefix
 
 # Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   "$wineserver_bin" -k 2>/dev/null || true

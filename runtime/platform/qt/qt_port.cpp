@@ -451,6 +451,12 @@ protected:
             if (!isEnabled(handle)) return true;
             if (type == QEvent::KeyPress && sink_) {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                // Alt+F4 belongs to the window manager, which never lets it through; with none the
+                // port makes it the close request Windows makes of it.
+                if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier && !windowManagerRunning()) {
+                    sink_->closeRequested(handle);
+                    return true;
+                }
                 KeyStroke stroke;
                 stroke.key = keyOf(key->key());
                 stroke.shift = key->modifiers() & Qt::ShiftModifier;

@@ -3,20 +3,22 @@
 # (xdotool), read back from outside: windows and their properties through xwininfo and xprop, box
 # texts through the clipboard (Ctrl+A, Ctrl+C, as a person would copy them), pictures through
 # screenshots. Closes with "N passed, N failed"; the exit status is the failure count.
-# Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault [--wm openbox|none] [--shots DIR]
+# Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault --send-close send_close
+#        [--wm openbox|none] [--shots DIR]
 set -uo pipefail
-program= fault_program= wm=openbox shots=
+program= fault_program= send_close= wm=openbox shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;
+    --send-close) send_close=$2 ;;
     --wm) wm=$2 ;;
     --shots) shots=$2 ;;
     *) echo "run_qt_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
 done
-[ -x "$program" ] || { echo "run_qt_e2e.sh: no program" >&2; exit 2; }
+[ -x "$program" ] && [ -x "$send_close" ] || { echo "run_qt_e2e.sh: no program or no send_close" >&2; exit 2; }
 
 work=$(mktemp -d)
 passed=0 failed=0 xvfb_pid= wm_pid= program_pid=
@@ -39,14 +41,17 @@ expect() {  # name, actual, expected
   fi
 }
 
-# --- The display, 1024x768, and the window manager.
+# --- The display, 1024x768, and the window manager. -noreset: with no window manager the server
+# would reset when the program's last connection closes, refusing the next program meanwhile.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$fd" display || { echo "run_qt_e2e.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$display
 unset WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR=$work
+# The program's home, temporary and runtime folders start empty, and must end so: it keeps no files.
+mkdir -m 700 "$work/home" "$work/tmp" "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 if [ "$wm" = openbox ]; then
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
@@ -118,12 +123,36 @@ pixel() {  # x y: the screen pixel as "r,g,b"
   import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
+# Rows of a screen rectangle (x y width height) holding red text pixels, grouped into bands: the
+# number of bands, or with "first" the row where the first band begins.
+text_bands() {
+  import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null | awk -v want="${5:-count}" '
+    NR > 1 { split($1, p, "[,:]"); gsub(/[()]/, "", $2); split($2, c, ",")
+             if (c[1] > 200 && c[2] < 90 && c[3] < 90) red[p[2] + 0] = 1 }
+    END { bands = 0; first = -1
+          for (y = 0; y < 200; y++) if (red[y] && !red[y - 1]) { bands++; if (first < 0) first = y }
+          print (want == "first" ? first : bands) }'
+}
+
 # MainWindow's controls (client coordinates below the menu bar).
 problem=(8 8 336 96) right=(8 120 48 24) wrong=(64 120 48 24) low=(120 120 48 24) high=(176 120 48 24)
 judge=(8 152 216 40) plus=(280 120 32 24) minus=(280 168 32 24) divide=(312 144 32 24)
 
+# Waits up to 10 s for the program to end: $exit_status is its exit status, or "running" (and
+# then it is stopped).
+program_exit() {
+  local i
+  for i in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid"; wait "$program_pid" 2>/dev/null; exit_status=running
+  else
+    wait "$program_pid"; exit_status=$?
+  fi
+  program_pid=
+}
+
 start_program() {
-  "$1" >"$work/program.log" 2>&1 &
+  HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
   if ! until_true '[ -n "$(windows)" ] || ! kill -0 "$program_pid" 2>/dev/null' || [ -z "$(windows)" ]; then
     echo "e2e [$wm]: $1 shows no window" >&2
@@ -149,6 +178,10 @@ for y in $(seq 0 40); do
 done
 expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
 expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
+# Fixed, with no minimise or maximise box: the hints offer moving and closing only.
+expect "main window's functions: move and close" "$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | cut -d, -f1-2)" "0x3, 0x24"
+[ "$wm" = openbox ] && expect "the window manager offers no maximising or resizing" \
+  "$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -cE 'MAXIMIZE|RESIZE')" 0
 xdotool type --delay 30 7
 expect "focus in the problem box" "$(focused_text)" 7
 xdotool key BackSpace
@@ -189,6 +222,13 @@ main_click "${minus[@]}"
 xdotool key 9
 sleep 0.3
 expect "the main window ignores clicks and keys" "$(windows | wc -l)" 2
+# Another program asks every window of the program to close, the hidden owner among them: only
+# the verdict window may go, and it stays too (nothing handles its close request).
+others=$(xdotool search --pid "$program_pid" 2>/dev/null | grep -vx "$verdict")
+"$send_close" $others
+sleep 0.5
+expect "MainWindow and the verdict stay under close requests" "$(windows | wc -l)/$(window_sized 176x174)" "2/$verdict"
+expect "the verdict still active after the close requests" "$(is_active "$verdict" && echo 1)" 1
 click_at 512 $((297 + 136 + 12))  # the verdict's OK button
 until_true '[ -z "$(window_sized 176x174)" ]'
 expect_until "main active after OK" 'is_active "$main"'
@@ -229,7 +269,7 @@ expect "division judged right" "$(main_text "${right[@]}")" 2
 
 # --- The about window from the menu, centred at its outer size; closed by its button, by its
 # close box (by Esc with no window manager to draw one), and by Esc.
-for way in button closebox escape; do
+for way in button closebox escape alt+F4; do
   click_at $((main_x + 30)) $((main_y + menu_h / 2))
   sleep 0.3
   xdotool key Down Return
@@ -237,22 +277,28 @@ for way in button closebox escape; do
   about=$(window_sized 280x166)
   expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
   expect_until "AboutWindow active ($way)" 'is_active "$about"'
-  [ "$way" = button ] && shot about
   read -r ax ay _ _ <<<"$(client_of "$about")"
+  if [ "$way" = button ]; then
+    shot about
+    # 标签1 (8,8 258x88 in the client area) shows six lines, every other one empty: red text
+    # in three bands of rows, the first below an empty line.
+    expect "about text: three lines of text, the first after an empty one" \
+      "$(text_bands $((ax + 10)) $((ay + 10)) 254 84) $(( $(text_bands $((ax + 10)) $((ay + 10)) 254 84 first) >= 8 ))" "3 1"
+  fi
   read -r _ _ top _ <<<"$(extents_of "$about")"
   case "$way" in
     button) click_at $((ax + 104 + 33)) $((ay + 104 + 15)) ;;
     closebox) if [ "$wm" = none ]; then xdotool key Escape; else click_at $((ax + 280 - 12)) $((ay - top / 2)); fi ;;
     escape) xdotool key Escape ;;
+    alt+F4) xdotool key alt+F4 ;;
   esac
   until_true '[ -z "$(window_sized 280x166)" ]'
   expect "AboutWindow closed ($way)" "$(window_sized 280x166)" ""
   expect_until "main active after the about window ($way)" 'is_active "$main"'
 done
 xdotool key Escape
-wait "$program_pid"
-expect "exit code after Esc" "$?" 0
-program_pid=
+program_exit
+expect "exit code after Esc" "$exit_status" 0
 
 # --- The fault build: the error box, then exit code -1.
 if [ -n "$fault_program" ]; then
@@ -265,10 +311,19 @@ if [ -n "$fault_program" ]; then
   shot error
   expect "the error box" "$(xdotool search --onlyvisible --name '^错误$' | wc -l)" 1
   xdotool key Return
-  wait "$program_pid"
-  expect "exit code after the error" "$?" 255
-  program_pid=
+    program_exit
+    expect "exit code after the error" "$exit_status" 255
 fi
+
+# --- Alt+F4 closes MainWindow as its close box does: exit code 0.
+start_program "$program"
+main=$(windows | head -n 1)
+expect_until "main active before Alt+F4" 'is_active "$main"'
+xdotool key alt+F4
+program_exit
+expect "exit code after Alt+F4" "$exit_status" 0
+
+expect "no files written" "$(cd "$work" && find home tmp runtime -mindepth 1 | head -n 3 | tr '\n' ' ')" ""
 
 echo "qt e2e [$wm]: $passed passed, $failed failed"
 exit "$failed"
