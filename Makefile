@@ -1,5 +1,5 @@
 # quenvo: set up, build, test, benchmark. Every target runs the idempotent set-up first.
-.PHONY: all setup build test bench run assets clean dist dist-check
+.PHONY: all setup build test bench run assets clean dist dist-check deb
 
 BUILD_PRESETS := native-asan win64 win32
 
@@ -56,6 +56,12 @@ run: setup
 # The release: dist/quenvo-<version>-win32.zip and -win64.zip, and dist/SHA256SUMS.
 dist: setup
 	@bash tools/dist.sh
+
+# The Linux package from the release build: dist/quenvo_<version>_amd64.deb.
+deb: setup
+	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target quenvo quenvo_icons
+	@cd build/native && cpack -G DEB -B $(CURDIR)/build/native/package >/dev/null
+	@mkdir -p dist && cp build/native/package/quenvo_*_amd64.deb dist/ && ls dist/quenvo_*_amd64.deb
 
 # Builds the release twice, in two folders of different names, and compares the bytes.
 dist-check: setup
