@@ -14,6 +14,11 @@ extern const std::size_t rightGifSize;
 extern const unsigned char wrongGif[];  // WrongWindow's wilting rose
 extern const std::size_t wrongGifSize;
 
+// The program icon's images, RGBA pixels row by row, 128, 96, 64, 48 and 32 pixels square (the
+// Linux program's only).
+extern const unsigned char programIcon128[], programIcon96[], programIcon64[], programIcon48[], programIcon32[];
+extern const std::size_t programIcon128Size, programIcon96Size, programIcon64Size, programIcon48Size, programIcon32Size;
+
 inline Picture boardPicture() { return {{boardJpeg, boardJpegSize}}; }
 inline Picture rightAnswerAnimation() { return {{rightGif, rightGifSize}}; }
 inline Picture wrongAnswerAnimation() { return {{wrongGif, wrongGifSize}}; }

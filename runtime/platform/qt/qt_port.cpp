@@ -26,6 +26,7 @@
 
 #include "runtime/platform/port.h"
 #include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/qt/program_icon.h"
 #include "runtime/platform/qt/widgets.h"
 #include "runtime/platform/qt/x11_window.h"
 
@@ -84,6 +85,8 @@ struct Element {
 
 class QtPort final : public Port, public QObject {
 public:
+    void setIcon(std::span<const IconImage> images) { icon_.assign(images.begin(), images.end()); }
+
     void setEventSink(PortEvents* sink) override { sink_ = sink; }
 
     void enterProgramFolder() override {
@@ -499,6 +502,14 @@ private:
         application->setQuitOnLastWindowClosed(false);
         QApplication::setStyle(new ProgramStyle);
         QApplication::setFont(fontOf(std::nullopt));
+        // Every window shows the program icon: none has one of its own.
+        QIcon icon;
+        for (const IconImage& image : icon_) {
+            if (image.size <= 0 || image.pixels.size() < static_cast<std::size_t>(image.size) * image.size * 4) continue;
+            icon.addPixmap(QPixmap::fromImage(
+                QImage(image.pixels.data(), image.size, image.size, image.size * 4, QImage::Format_RGBA8888)));
+        }
+        QApplication::setWindowIcon(icon);
         QObject::connect(application, &QGuiApplication::focusWindowChanged, this,
                          [this](QWindow* window) { focusWindowChanged(window); });
     }
@@ -643,6 +654,7 @@ private:
     std::deque<PostedMessage> posted_;
     std::optional<std::int32_t> quit_;
     bool errorBoxRunning_ = false;
+    std::vector<IconImage> icon_;
 };
 
 QtPort& thePort() {
@@ -653,3 +665,5 @@ QtPort& thePort() {
 }  // namespace
 
 Port& platformPort() { return thePort(); }
+
+void setProgramIcon(std::span<const IconImage> images) { thePort().setIcon(images); }

@@ -92,6 +92,8 @@ window_sized() {  # outer size -> the id of the program's window of that outer s
   local id
   for id in $(windows); do [[ "$(outer_of "$id")" == *",$1" ]] && { echo "$id"; return; }; done
 }
+# The sizes of the icon a window shows in its title bar and task bar, largest first.
+icon_sizes() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | tr '\n' ' '; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p'; }
 # Active: the window manager's active window, or with none the X input focus.
 is_active() {
@@ -178,6 +180,7 @@ for y in $(seq 0 40); do
 done
 expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
 expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
+expect "main window shows the program icon" "$(icon_sizes "$main")" "128 96 64 48 32 "
 # Fixed, with no minimise or maximise box: the hints offer moving and closing only.
 expect "main window's functions: move and close" "$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | cut -d, -f1-2)" "0x3, 0x24"
 [ "$wm" = openbox ] && expect "the window manager offers no maximising or resizing" \
@@ -277,6 +280,7 @@ for way in button closebox escape alt+F4; do
   about=$(window_sized 280x166)
   expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
   expect_until "AboutWindow active ($way)" 'is_active "$about"'
+  [ "$way" = button ] && expect "AboutWindow shows the program icon" "$(icon_sizes "$about")" "128 96 64 48 32 "
   read -r ax ay _ _ <<<"$(client_of "$about")"
   if [ "$way" = button ]; then
     shot about
