@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +75,13 @@ public:
     }
 };
 
+// Where a window goes, kept until its frame is known.
+struct Placement {
+    QRect outer;           // the definition's place and outer size
+    int cornerEllipse = 0;  // rounded corners' ellipse; 0 for a rectangle
+    bool framed = false;    // the window manager was asked for the frame's extents
+};
+
 struct Element {
     QPointer<QWidget> widget;
     NativeHandle window = 0;  // the top-level window; itself for a window
@@ -81,6 +89,7 @@ struct Element {
     bool enabled = true;      // windows: the runtime's disabling, which greys nothing
     QPoint place;             // windows: outer place and client size last reported
     QSize clientSize;
+    std::optional<Placement> placement;  // windows not yet placed
 };
 
 class QtPort final : public Port, public QObject {
@@ -148,33 +157,23 @@ public:
         window->menuBar = buildMenu(window, creation.definition->menu, handle);
 
         // The definition's size is the outer one: the fixed size goes to the window manager first,
-        // then the client gets what its frame leaves.
+        // with the question what frame it will add; the controls are made while it answers.
         const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
         window->setFixedSize(width, height);
         window->move(creation.left, creation.top);
         const WId id = window->winId();
         if (owner || !settings.showInTaskbar) setSkipTaskbar(id);
-        if (settings.border != WindowBorder::none) setFixedWindowFunctions(id, settings.minimizeBox);
-        const FrameExtents frame = settings.border == WindowBorder::none ? FrameExtents{} : requestFrameExtents(id);
-        // Qt places a window's client area; the frame then stands at the definition's place.
-        const QSize inner(std::max(width - frame.left - frame.right, 1), std::max(height - frame.top - frame.bottom, 1));
-        window->setFixedSize(inner);
-        window->setGeometry(creation.left + frame.left, creation.top + frame.top, inner.width(), inner.height());
-
-        if (settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0) {
-            const int e = creation.cornerEllipse, w = window->width(), h = window->height(), r = e / 2;
-            QRegion shape(0, r, w, std::max(h - 2 * r, 0));
-            shape += QRegion(r, 0, std::max(w - 2 * r, 0), h);
-            for (const QPoint corner : {QPoint(0, 0), QPoint(w - e, 0), QPoint(0, h - e), QPoint(w - e, h - e)})
-                shape += QRegion(corner.x(), corner.y(), e, e, QRegion::Ellipse);
-            window->setMask(shape);
+        bool framed = false;
+        if (settings.border != WindowBorder::none) {
+            setFixedWindowFunctions(id, settings.minimizeBox);
+            framed = askFrameExtents(id);
         }
-
         add(window, 0, creation.owner);
         Element& element = elements_[handle];
         element.window = handle;
-        element.place = QPoint(creation.left, creation.top);
-        element.clientSize = window->size();
+        const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
+        element.placement = Placement{QRect(creation.left, creation.top, width, height), rounded ? creation.cornerEllipse : 0, framed};
+        if (!framed) place(element);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
         };
@@ -267,6 +266,7 @@ public:
     void showWindow(NativeHandle handle, ShowCommand command) override {
         QWidget* window = widget(handle);
         if (!window) return;
+        if (elements_[handle].placement) place(elements_[handle]);
         switch (command) {
             case ShowCommand::showMinimized: window->showMinimized(); return;
             case ShowCommand::showMaximized: window->showMaximized(); break;
@@ -551,9 +551,34 @@ private:
         return bar;
     }
 
+    // Qt places a window's client area: the client gets what the frame leaves of the outer size,
+    // so that the frame stands at the definition's place.
+    void place(Element& element) {
+        auto* window = element.widget.data();
+        const Placement placement = *element.placement;
+        element.placement.reset();
+        if (!window) return;
+        const FrameExtents frame = placement.framed ? frameExtents(window->winId()) : FrameExtents{};
+        const QRect& outer = placement.outer;
+        const QSize inner(std::max(outer.width() - frame.left - frame.right, 1),
+                          std::max(outer.height() - frame.top - frame.bottom, 1));
+        window->setFixedSize(inner);
+        window->setGeometry(outer.left() + frame.left, outer.top() + frame.top, inner.width(), inner.height());
+        if (const int e = placement.cornerEllipse; e > 0) {
+            const int w = inner.width(), h = inner.height(), r = e / 2;
+            QRegion shape(0, r, w, std::max(h - 2 * r, 0));
+            shape += QRegion(r, 0, std::max(w - 2 * r, 0), h);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(w - e, 0), QPoint(0, h - e), QPoint(w - e, h - e)})
+                shape += QRegion(corner.x(), corner.y(), e, e, QRegion::Ellipse);
+            window->setMask(shape);
+        }
+        element.place = outer.topLeft();
+        element.clientSize = inner;
+    }
+
     NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
         const NativeHandle handle = nextHandle_++;
-        elements_[handle] = Element{w, window, owner, true, {}, {}};
+        elements_[handle] = Element{w, window, owner, true, {}, {}, std::nullopt};
         byWidget_[w] = handle;
         return handle;
     }

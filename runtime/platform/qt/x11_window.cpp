@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/platform/qt/xcb_atom.h"
+
 namespace {
 
 xcb_connection_t* connection() {
@@ -17,14 +19,6 @@ xcb_connection_t* connection() {
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
-}
 
 // A 32-bit property's values, at most `count` of them; how many there were.
 int cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t* values,
@@ -46,24 +40,29 @@ bool windowManagerRunning() {
     xcb_connection_t* c = connection();
     if (!c) return false;
     std::uint32_t check = 0;
-    return cardinals(c, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, &check, 1) == 1 && check;
+    return cardinals(c, rootWindow(c), xcbAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, &check, 1) == 1 && check;
 }
 
-FrameExtents requestFrameExtents(WId window) {
+bool askFrameExtents(WId window) {
     xcb_connection_t* c = connection();
-    if (!c || !windowManagerRunning()) return {};
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (!c || !windowManagerRunning()) return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = static_cast<xcb_window_t>(window);
-    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = xcbAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
-    // The answer is a property on the window; polled briefly, since Qt's own event reader owns
-    // the connection's events. A manager that ignores the request costs this wait once per window.
-    // A manager answers within a millisecond or two; short naps keep that off the start-up time.
+    return true;
+}
+
+FrameExtents frameExtents(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c) return {};
+    const xcb_atom_t extents = xcbAtom(c, "_NET_FRAME_EXTENTS");
+    // The answer is a property on the window; polled in short naps, since Qt's own event reader
+    // owns the connection's events. A manager that ignores the request costs this wait once.
     std::uint32_t values[4] = {};
     for (int attempt = 0; attempt < 800; ++attempt) {
         if (cardinals(c, static_cast<xcb_window_t>(window), extents, XCB_ATOM_CARDINAL, values, 4) == 4)
@@ -77,7 +76,7 @@ FrameExtents requestFrameExtents(WId window) {
 void setSkipTaskbar(WId window) {
     xcb_connection_t* c = connection();
     if (!c) return;
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE"), skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = xcbAtom(c, "_NET_WM_STATE"), skip = xcbAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window), state, XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(c);
 }
@@ -91,7 +90,7 @@ void setFixedWindowFunctions(WId window, bool minimizeBox) {
     enum : std::uint32_t { border = 2, title = 8, menu = 16, minimizeButton = 32 };
     const std::uint32_t hints[5] = {functionsGiven | decorationsGiven, move | close | (minimizeBox ? minimize : 0u),
                                     border | title | menu | (minimizeBox ? minimizeButton : 0u), 0, 0};
-    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = xcbAtom(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), motif, motif, 32, 5, hints);
     xcb_flush(c);
 }

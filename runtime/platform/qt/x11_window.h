@@ -10,9 +10,11 @@ struct FrameExtents {
 };
 
 bool windowManagerRunning();
-// Asks the window manager for the frame it will put around the (unmapped) window; zero with none,
-// or when it does not answer in time.
-FrameExtents requestFrameExtents(WId window);
+// Asks the window manager for the frame it will put around the (unmapped) window; false with no
+// window manager. The answer comes meanwhile: frameExtents() reads it, waiting if it must (zero
+// when it does not come in time).
+bool askFrameExtents(WId window);
+FrameExtents frameExtents(WId window);
 // Adds _NET_WM_STATE_SKIP_TASKBAR to the unmapped window's state.
 void setSkipTaskbar(WId window);
 // Tells the window manager what a fixed window allows: moving and closing, minimising only with

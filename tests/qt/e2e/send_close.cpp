@@ -8,15 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
-}
-}  // namespace
+#include "runtime/platform/qt/xcb_atom.h"
 
 int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -24,7 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "send_close: no display\n");
         return 2;
     }
-    const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS"), deleteWindow = atom(c, "WM_DELETE_WINDOW");
+    const xcb_atom_t protocols = xcbAtom(c, "WM_PROTOCOLS"), deleteWindow = xcbAtom(c, "WM_DELETE_WINDOW");
     for (int i = 1; i < argc; ++i) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
