@@ -7,8 +7,8 @@
 #   - resident memory (VmRSS) with the window open;
 #   - both also against the minimal program showing a Chinese caption in the CJK font, which
 #     tells the font's share from the program's own;
-#   - CPU over 10 s with only MainWindow open (and the minimal program's), and while
-#     WrongWindow's rose plays;
+#   - CPU with only MainWindow open, while its caret blinks (and the minimal program's) and after
+#     it rests, and over 10 s while WrongWindow's rose plays;
 #   - with --wine-program, the Windows program's start under wine64 to its window mapped.
 # Usage: run_qt_bench.sh --program quenvo --minimal minimal_qt --painted-timer painted_timer
 #        [--wine-program quenvo.exe] [--runs N]
@@ -108,15 +108,18 @@ echo "  against the minimal program with a Chinese caption in the CJK font: $c_m
 echo "resident memory, median: quenvo $((p_rss / 1024)) MiB, minimal Qt $((m_rss / 1024)) MiB, difference $(((p_rss - m_rss) / 1024)) MiB ($((p_rss - m_rss)) KiB)"
 echo "  against the minimal program with a Chinese caption: difference $((p_rss - c_rss)) KiB"
 
-# CPU: idle with MainWindow (its caret blinks, as the minimal program's does), then with
-# WrongWindow's rose playing (any answer of 9999 is wrong over the default range).
+# CPU: idle with MainWindow, while its caret blinks (the first five seconds, as the minimal
+# program's does all the time) and after it rests; then with WrongWindow's rose playing (any
+# answer of 9999 is wrong over the default range).
 start_timed "$minimal"
-sleep 2
-echo "CPU idle over 10 s: minimal Qt $(cpu_percent "$pid" 10) % of a core"
+sleep 1
+echo "CPU idle over 4 s: minimal Qt $(cpu_percent "$pid" 4) % of a core (its caret blinks)"
 stop
 start_timed "$program"
-sleep 2
-echo "CPU idle over 10 s: quenvo $(cpu_percent "$pid" 10) % of a core"
+sleep 1
+echo "CPU idle over 4 s: quenvo $(cpu_percent "$pid" 4) % of a core (its caret blinks)"
+sleep 1
+echo "CPU idle over 10 s: quenvo $(cpu_percent "$pid" 10) % of a core (its caret rests)"
 main=$(xdotool search --onlyvisible --pid "$pid" | head -n 1)
 read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((x + 296)) $((y + 20 + 132)) click 1  # +

@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -449,6 +451,7 @@ protected:
         const QEvent::Type type = event->type();
         if (auto* window = qobject_cast<QWindow*>(watched)) {
             if (!isInput(type)) return false;
+            wakeCaret();
             const NativeHandle handle = windowOfNative(window);
             if (!handle) return false;
             if (!isEnabled(handle)) return true;
@@ -510,6 +513,14 @@ private:
                 QImage(image.pixels.data(), image.size, image.size, image.size * 4, QImage::Format_RGBA8888)));
         }
         QApplication::setWindowIcon(icon);
+        // Windows stops a caret's blinking after five seconds without input; the program then does
+        // no work at all while nobody uses it.
+        blinkTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+        caretRest_.setSingleShot(true);
+        caretRest_.setInterval(5000);
+        QObject::connect(&caretRest_, &QTimer::timeout, this,
+                         [] { QGuiApplication::styleHints()->setCursorFlashTime(0); });
+        caretRest_.start();
         QObject::connect(application, &QGuiApplication::focusWindowChanged, this,
                          [this](QWindow* window) { focusWindowChanged(window); });
     }
@@ -574,6 +585,12 @@ private:
         }
         element.place = outer.topLeft();
         element.clientSize = inner;
+    }
+
+    void wakeCaret() {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        if (hints->cursorFlashTime() != blinkTime_) hints->setCursorFlashTime(blinkTime_);
+        caretRest_.start();
     }
 
     NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
@@ -680,6 +697,8 @@ private:
     std::optional<std::int32_t> quit_;
     bool errorBoxRunning_ = false;
     std::vector<IconImage> icon_;
+    QTimer caretRest_;   // runs out after five seconds without input
+    int blinkTime_ = 0;  // the desktop's caret blink time
 };
 
 QtPort& thePort() {

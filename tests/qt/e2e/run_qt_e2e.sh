@@ -323,6 +323,21 @@ fi
 start_program "$program"
 main=$(windows | head -n 1)
 expect_until "main active before Alt+F4" 'is_active "$main"'
+if [ "$wm" = openbox ]; then
+  # The caret rests, shown, after five seconds without input (the program then does no work at
+  # all), and blinks again after a key.
+  read -r main_x main_y _ _ <<<"$(client_of "$main")"
+  caret_shots() {  # the problem box's middle, four times over a second: how many differ
+    local n
+    for n in 1 2 3 4; do import -window root -crop "120x40+$((main_x + 116))+$((main_y + menu_h + 36))" "$work/caret-$n.png"; sleep 0.27; done
+    md5sum "$work"/caret-*.png | cut -d' ' -f1 | sort -u | wc -l
+  }
+  sleep 6
+  expect "the caret rests" "$(caret_shots)" 1
+  expect "the resting caret shows" "$(( $(import -window root -crop "120x40+$((main_x + 116))+$((main_y + menu_h + 36))" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
+  xdotool key 1
+  expect "the caret blinks again after a key" "$(( $(caret_shots) > 1 ))" 1
+fi
 xdotool key alt+F4
 program_exit
 expect "exit code after Alt+F4" "$exit_status" 0
