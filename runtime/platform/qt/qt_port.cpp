@@ -22,8 +22,8 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <optional>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
