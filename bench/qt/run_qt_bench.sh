@@ -38,14 +38,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$fd" display || { echo "run_qt_bench.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display XDG_RUNTIME_DIR=$work
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+source "$here/../../tests/qt/display.sh"
+qt_display "$work" openbox || exit 1
+export XDG_RUNTIME_DIR=$work
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Starts a program, waits for a mapped window of its process; $elapsed: the milliseconds taken.

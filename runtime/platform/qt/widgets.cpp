@@ -33,7 +33,11 @@ QFont fontOf(const std::optional<Font>& font) {
     return result;
 }
 
-void paintSunkenEdge(QPainter& painter, QRect outer) {
+namespace {
+
+// The 2-pixel sunken edge around a control, when it has one; the area inside it.
+QRect paintEdge(QPainter& painter, QRect outer, bool sunken) {
+    if (!sunken) return outer;
     auto edge = [&painter](QRect r, QColor topLeft, QColor bottomRight) {
         painter.setPen(topLeft);
         painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
@@ -44,7 +48,29 @@ void paintSunkenEdge(QPainter& painter, QRect outer) {
     };
     edge(outer, QColor(160, 160, 160), QColor(255, 255, 255));
     edge(outer.adjusted(1, 1, -1, -1), QColor(105, 105, 105), QColor(227, 227, 227));
+    return outer.adjusted(2, 2, -2, -2);
 }
+
+// A picture in an area as its mode says, over the background wherever it leaves room. A tiled
+// picture is painted again under every caret blink of a box above it: its pixmap, in `tile`, is
+// converted once.
+void paintPicture(QPainter& painter, QRect area, const DecodedPicture& picture, std::size_t frame, PictureMode mode,
+                  QColor background, QPixmap& tile) {
+    const QImage* image = picture.empty() ? nullptr : &picture.frames[std::min(frame, picture.frames.size() - 1)];
+    const bool covered = image && (mode == PictureMode::tiled ||
+                                   (mode == PictureMode::naturalSize && image->width() >= area.width() &&
+                                    image->height() >= area.height()));
+    if (!covered) painter.fillRect(area, background);
+    if (!image) return;
+    if (mode == PictureMode::tiled) {
+        if (tile.isNull()) tile = QPixmap::fromImage(picture.frames[0]);
+        painter.drawTiledPixmap(area, tile);
+    } else if (mode == PictureMode::naturalSize) {
+        painter.drawImage(area.topLeft(), *image);
+    }
+}
+
+}  // namespace
 
 TopWindow::TopWindow(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), client(new ClientArea(this)) {}
 
@@ -56,15 +82,7 @@ void TopWindow::resizeEvent(QResizeEvent*) {
 
 void ClientArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const bool tiled = mode == PictureMode::tiled && !picture.empty();
-    if (tiled) {
-        // Painted again under every caret blink of a box above it: converted once.
-        if (tile_.isNull()) tile_ = QPixmap::fromImage(picture.frames[0]);
-        painter.drawTiledPixmap(rect(), tile_);
-        return;
-    }
-    painter.fillRect(rect(), background);
-    if (mode == PictureMode::naturalSize && !picture.empty()) painter.drawImage(0, 0, picture.frames[0]);
+    paintPicture(painter, rect(), picture, 0, mode, background, tile_);
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {
@@ -74,11 +92,7 @@ void TopWindow::closeEvent(QCloseEvent* event) {
 
 void LabelBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect client = rect();
-    if (sunken) {
-        paintSunkenEdge(painter, client);
-        client.adjust(2, 2, -2, -2);
-    }
+    const QRect client = paintEdge(painter, rect(), sunken);
     if (gradient.empty()) {
         painter.fillRect(client, background);
     } else {
@@ -105,23 +119,9 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect client = rect();
-    if (sunken) {
-        paintSunkenEdge(painter, client);
-        client.adjust(2, 2, -2, -2);
-    }
+    const QRect client = paintEdge(painter, rect(), sunken);
     painter.setClipRect(client);
-    const QImage* image = picture.empty() ? nullptr : &picture.frames[std::min(frame_, picture.frames.size() - 1)];
-    const bool covered = image && (mode == PictureMode::tiled ||
-                                   (image->width() >= client.width() && image->height() >= client.height()));
-    if (!covered || mode == PictureMode::none) painter.fillRect(client, background);
-    if (!image) return;
-    if (mode == PictureMode::tiled) {
-        if (tile_.isNull()) tile_ = QPixmap::fromImage(picture.frames[0]);
-        painter.drawTiledPixmap(client, tile_);
-    }
-    else if (mode == PictureMode::naturalSize)
-        painter.drawImage(client.topLeft(), *image);
+    paintPicture(painter, client, picture, frame_, mode, background, tile_);
 }
 
 void PictureBox::showEvent(QShowEvent*) {

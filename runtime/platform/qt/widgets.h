@@ -18,8 +18,6 @@ QColor colourOf(Colour colour);
 QColor colourOf(const DefaultableColour& colour);  // absent: the dialog face colour
 // The definition's font, or the program's default one; stand-ins by family for absent faces.
 QFont fontOf(const std::optional<Font>& font);
-// The 2-pixel sunken edge around a control's client area.
-void paintSunkenEdge(QPainter& painter, QRect outer);
 
 // The client area below the menu bar, where the controls stand and the background is painted.
 class ClientArea final : public QWidget {
@@ -33,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QPixmap tile_;  // the picture as a pixmap, made at the first tiled paint
+    QPixmap tile_;  // the tiled picture's pixmap
 };
 
 // A top-level window: an optional menu bar over the client area.
@@ -79,7 +77,7 @@ protected:
 
 private:
     void nextFrame();
-    QPixmap tile_;  // the first frame as a pixmap, made at the first tiled paint
+    QPixmap tile_;  // the tiled picture's pixmap
     QTimer timer_;
     std::size_t frame_ = 0;
 };

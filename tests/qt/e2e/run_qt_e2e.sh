@@ -41,22 +41,12 @@ expect() {  # name, actual, expected
   fi
 }
 
-# --- The display, 1024x768, and the window manager. -noreset: with no window manager the server
-# would reset when the program's last connection closes, refusing the next program meanwhile.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$fd" display || { echo "run_qt_e2e.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display
-unset WAYLAND_DISPLAY
+# --- The display and the window manager.
+source "$(dirname "$0")/../display.sh"
+qt_display "$work" "$wm" || exit 1
 # The program's home, temporary and runtime folders start empty, and must end so: it keeps no files.
 mkdir -m 700 "$work/home" "$work/tmp" "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-fi
 
 # Polls a shell condition for up to 10 s.
 until_true() {
