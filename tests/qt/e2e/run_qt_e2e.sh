@@ -115,6 +115,13 @@ pixel() {  # x y: the screen pixel as "r,g,b"
   import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
+# A screen rectangle ("WxH+X+Y") taken four times over a second: how many of the shots differ.
+distinct_shots() {
+  local n
+  for n in 1 2 3 4; do import -window root -crop "$1" "$work/shot-$n.png"; sleep 0.3; done
+  md5sum "$work"/shot-[1-4].png | cut -d' ' -f1 | sort -u | wc -l
+}
+
 # Rows of a screen rectangle (x y width height) holding red text pixels, grouped into bands: the
 # number of bands, or with "first" the row where the first band begins.
 text_bands() {
@@ -209,8 +216,7 @@ expect_until "CorrectWindow active" 'is_active "$verdict"'
 shot correct
 # Rounded: the corner shows what lies below, the middle of the top edge the window's colour.
 expect "CorrectWindow rounded" "$([ "$(pixel 424 297)" != "$(pixel 512 298)" ] && echo 1)" 1
-for n in 1 2 3 4; do import -window root -crop 60x60+482+340 "$work/rose-$n.png"; sleep 0.33; done
-expect "the rose plays" "$(( $(md5sum "$work"/rose-*.png | cut -d' ' -f1 | sort -u | wc -l) > 1 ))" 1
+expect "the rose plays" "$(( $(distinct_shots 60x60+482+340) > 1 ))" 1
 main_click "${minus[@]}"
 xdotool key 9
 sleep 0.3
@@ -317,16 +323,12 @@ if [ "$wm" = openbox ]; then
   # The caret rests, shown, after five seconds without input (the program then does no work at
   # all), and blinks again after a key.
   read -r main_x main_y _ _ <<<"$(client_of "$main")"
-  caret_shots() {  # the problem box's middle, four times over a second: how many differ
-    local n
-    for n in 1 2 3 4; do import -window root -crop "120x40+$((main_x + 116))+$((main_y + menu_h + 36))" "$work/caret-$n.png"; sleep 0.27; done
-    md5sum "$work"/caret-*.png | cut -d' ' -f1 | sort -u | wc -l
-  }
+  caret=120x40+$((main_x + 116))+$((main_y + menu_h + 36))  # the problem box's middle
   sleep 6
-  expect "the caret rests" "$(caret_shots)" 1
-  expect "the resting caret shows" "$(( $(import -window root -crop "120x40+$((main_x + 116))+$((main_y + menu_h + 36))" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
+  expect "the caret rests" "$(distinct_shots "$caret")" 1
+  expect "the resting caret shows" "$(( $(import -window root -crop "$caret" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
   xdotool key 1
-  expect "the caret blinks again after a key" "$(( $(caret_shots) > 1 ))" 1
+  expect "the caret blinks again after a key" "$(( $(distinct_shots "$caret") > 1 ))" 1
 fi
 xdotool key alt+F4
 program_exit
