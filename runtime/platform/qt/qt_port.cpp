@@ -36,6 +36,10 @@
 namespace {
 
 QString qtText(std::string_view gbk) { return QString::fromStdU16String(utf16FromGbk(gbk)); }
+// A definition's text, which may be absent: empty then.
+QString qtText(const char* gbk) { return gbk ? qtText(std::string_view(gbk)) : QString(); }
+// A label breaks its lines at CR LF; Qt at LF.
+QString labelText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 std::string gbkText(const QString& text) { return gbkFromUtf16(text.toStdU16String()); }
 
 Key keyOf(int key) {
@@ -148,7 +152,7 @@ public:
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->setFocusPolicy(Qt::NoFocus);
         // Qt shows the program's name for an empty title; a space shows nothing.
-        const QString title = qtText(settings.title ? settings.title : "");
+        const QString title = qtText(settings.title);
         window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
         ClientArea* client = window->client;
         client->background = colourOf(settings.background);
@@ -191,7 +195,7 @@ public:
         QWidget* made = nullptr;
         if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
             auto* edit = new QLineEdit(parent);
-            edit->setText(qtText(settings->content ? settings->content : ""));
+            edit->setText(qtText(settings->content));
             edit->setAlignment(settings->alignment == HorizontalAlignment::centred ? Qt::AlignHCenter
                                : settings->alignment == HorizontalAlignment::right ? Qt::AlignRight
                                                                                     : Qt::AlignLeft);
@@ -212,7 +216,7 @@ public:
             });
             made = edit;
         } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
-            auto* button = new QPushButton(qtText(settings->caption ? settings->caption : ""), parent);
+            auto* button = new QPushButton(qtText(settings->caption), parent);
             // Never a default button: Enter is the runtime's business.
             button->setAutoDefault(false);
             button->setDefault(false);
@@ -224,7 +228,7 @@ public:
             made = button;
         } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
             auto* label = new LabelBox(parent);
-            label->text = qtText(settings->caption ? settings->caption : "").replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            label->text = labelText(qtText(settings->caption));
             label->textColour = colourOf(settings->textColour);
             label->background = colourOf(settings->background);
             label->gradient = settings->gradient;
@@ -367,7 +371,7 @@ public:
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             button->setText(qtText(text));
         } else if (auto* label = dynamic_cast<LabelBox*>(w)) {
-            label->text = qtText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            label->text = labelText(qtText(text));
             label->update();
         } else if (w && w->isWindow()) {
             w->setWindowTitle(qtText(text));
@@ -538,7 +542,7 @@ private:
             open.resize(static_cast<std::size_t>(item.level) + 1);
             QWidget* into = open.back();
             const bool shown = into && item.visible;
-            const QString caption = qtText(item.caption ? item.caption : "");
+            const QString caption = qtText(item.caption);
             QAction* action = nullptr;
             if (i + 1 < items.size() && items[i + 1].level > item.level) {
                 QMenu* popup = shown ? new QMenu(caption, into) : nullptr;
