@@ -3,6 +3,7 @@
 
 #include "runtime/windows/definitions.h"
 
+#include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"
@@ -120,21 +121,35 @@ TEST_F(KeysAndProperties, SelectionWritesFollowTheNegativeRules) {
         {"length -7: nothing", PropertyCode::selectionLength, -7, {3, 2}, {3, 0}, {3, 0}},
         {"length past the end is cut", PropertyCode::selectionLength, 9, {3, 0}, {3, 9}, {3, 2}},
     };
+    // Each row's routine is bound in a step of its own, just before its click: the clicks are
+    // queued, so binding them all up front would run the last row's routine seven times.
+    int rowsRun = 0;
     for (const auto& row : table) {
-        onClick(Home, button, [&row] {
-            writeControlProperty({Home, box}, PropertyCode::content, -1, Text::constant("7÷2="));
-            writeControlProperty({Home, box}, PropertyCode::selectionStart, -1, row.before.start);
-            writeControlProperty({Home, box}, PropertyCode::selectionLength, -1, row.before.length);
-            writeControlProperty({Home, box}, row.code, -1, row.value);
-            const Selection shown = headlessPort().selection(ElementRef{Home, box});
-            EXPECT_EQ(shown.start, row.shown.start) << row.name;
-            EXPECT_EQ(shown.length, row.shown.length) << row.name;
-            EXPECT_EQ(std::get<std::int32_t>(readControlProperty({Home, box}, PropertyCode::selectionStart)), row.shown.start);
+        user().then([&row, &rowsRun] {
+            onClick(Home, button, [&row, &rowsRun] {
+                ++rowsRun;
+                writeControlProperty({Home, box}, PropertyCode::content, -1, Text::constant("7÷2="));
+                writeControlProperty({Home, box}, PropertyCode::selectionStart, -1, row.before.start);
+                writeControlProperty({Home, box}, PropertyCode::selectionLength, -1, row.before.length);
+                writeControlProperty({Home, box}, row.code, -1, row.value);
+                const Selection stored = runtimeState().find(Home)->control(box)->storedSelection;
+                EXPECT_EQ(stored.start, row.stored.start) << row.name;
+                EXPECT_EQ(stored.length, row.stored.length) << row.name;
+                const Selection shown = headlessPort().selection(ElementRef{Home, box});
+                EXPECT_EQ(shown.start, row.shown.start) << row.name;
+                EXPECT_EQ(shown.length, row.shown.length) << row.name;
+                // The properties read the selection the box shows, not the stored one.
+                EXPECT_EQ(std::get<std::int32_t>(readControlProperty({Home, box}, PropertyCode::selectionStart)),
+                          row.shown.start) << row.name;
+                EXPECT_EQ(std::get<std::int32_t>(readControlProperty({Home, box}, PropertyCode::selectionLength)),
+                          row.shown.length) << row.name;
+            });
         });
         user().click({Home, button});
     }
     user().pressKey(Key::escape);
     EXPECT_EQ(run(), 0);
+    EXPECT_EQ(rowsRun, static_cast<int>(std::size(table)));
 }
 
 TEST_F(KeysAndProperties, ContentReadsExactlyWhatTheBoxHoldsAndWritesRaiseOneChange) {
