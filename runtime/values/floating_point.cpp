@@ -2,6 +2,9 @@
 #include "runtime/values/floating_point.h"
 
 #include <cfenv>
+#if defined(__i386__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 void resetFloatingPoint() noexcept {
     // The default environment does not reset the SSE unit's rounding everywhere (mingw's resets
@@ -10,4 +13,10 @@ void resetFloatingPoint() noexcept {
     std::fenv_t before;
     std::feholdexcept(&before);  // non-stop mode: every exception masked, flags cleared
     std::fesetround(FE_TONEAREST);
+#if defined(__i386__) || defined(__x86_64__)
+    // mingw's feholdexcept masks the x87 unit's exceptions only and leaves the SSE unit's as they
+    // were, and on x86-64 the SSE unit does the doubles: every exception masked, flags clear,
+    // rounding to nearest, no flushing to zero.
+    _mm_setcsr(0x1F80);
+#endif
 }

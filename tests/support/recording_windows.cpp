@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cstdint>
+#if defined(__i386__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 #include <string_view>
 #include <variant>
 
@@ -172,6 +176,13 @@ void registerExitCleanup(Routine routine) {
     w.productAtRegistration = operand * operand;
 #if defined(__GLIBC__)
     w.trapsAtRegistration = fegetexcept();
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+    // Read directly: a masked exception cannot be proved by a trap where none is raised (qemu).
+    std::uint16_t x87 = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(x87));
+    w.x87ControlAtRegistration = x87;
+    w.mxcsrAtRegistration = _mm_getcsr();
 #endif
 }
 

@@ -47,6 +47,9 @@ public:
     int roundingAtRegistration = -1;
     double productAtRegistration = 0;  // 2147483647², rounded by whichever unit does doubles
     int trapsAtRegistration = -1;
+    // The control registers themselves, read on x86 (both units do doubles somewhere).
+    unsigned x87ControlAtRegistration = 0;
+    unsigned mxcsrAtRegistration = 0;
 
     // Called by the service stand-ins.
     void log(std::string entry) { log_.push_back(std::move(entry)); }
