@@ -55,13 +55,6 @@ std::uint32_t sessionTicks() {
     return tick;
 }
 
-int verdictsShown() {
-    int verdicts = 0;
-    for (const std::string& request : headlessPort().requests())
-        verdicts += request == "create CorrectWindow" || request == "create WrongWindow";
-    return verdicts;
-}
-
 void checkInvariants() {
     const HeadlessPort& port = headlessPort();
     const RuntimeState& s = runtimeState();
@@ -69,11 +62,9 @@ void checkInvariants() {
         finding("an error box: " + std::string(port.messageBoxes().front().caption()) + " / " +
                 std::string(port.messageBoxes().front().text()));
 
-    // Each judge press counts exactly once, and each shows exactly one verdict.
-    const int verdicts = verdictsShown();
-    if (static_cast<std::int64_t>(drill::rightCount) + drill::wrongCount != verdicts)
-        finding("rightCount " + std::to_string(drill::rightCount) + " + wrongCount " + std::to_string(drill::wrongCount) +
-                " differs from " + std::to_string(verdicts) + " verdict windows shown");
+    // Each judge press counts exactly once, in the counter of the verdict it shows, and writes
+    // both counter boxes once.
+    if (const std::string fault = countingFault(); !fault.empty()) finding(fault);
 
     int open = 0, holding = 0;
     std::optional<WindowId> openWindow;

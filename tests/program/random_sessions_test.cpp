@@ -46,10 +46,8 @@ TEST_F(RandomSessions, KeepTheProgramSound) {
         }
         ASSERT_EQ(exitCode, 0) << "seed " << seed;
         EXPECT_TRUE(user().messageBoxes().empty()) << "seed " << seed;
-        int verdicts = 0;
-        for (const std::string& request : user().requests())
-            verdicts += request == "create CorrectWindow" || request == "create WrongWindow";
-        EXPECT_EQ(drill::rightCount + drill::wrongCount, verdicts) << "seed " << seed << ": one count per verdict shown";
+        EXPECT_EQ(countingFault(), "") << "seed " << seed;
+        const int verdicts = drill::rightCount + drill::wrongCount;
         EXPECT_EQ(heap.liveBlocks(), 0) << "seed " << seed;
         allVerdicts += verdicts;
     }

@@ -144,3 +144,41 @@ std::string queueSessionAction(std::uint8_t what, std::uint8_t how) {
     }
     return {};
 }
+
+std::string countingFault() {
+    int right = 0, wrong = 0, rightWrites = 0, wrongWrites = 0;
+    std::string lastRight, lastWrong;
+    const std::string rightBox = "setText MainWindow.编辑框2 ", wrongBox = "setText MainWindow.编辑框3 ";
+    for (const std::string& request : headlessPort().requests()) {
+        right += request == "create CorrectWindow";
+        wrong += request == "create WrongWindow";
+        if (request.starts_with(rightBox)) {
+            ++rightWrites;
+            lastRight = request.substr(rightBox.size());
+        } else if (request.starts_with(wrongBox)) {
+            ++wrongWrites;
+            lastWrong = request.substr(wrongBox.size());
+        }
+    }
+    std::string fault;
+    const auto check = [&fault](bool holds, const std::string& what) {
+        if (!holds && fault.empty()) fault = what;
+    };
+    check(drill::rightCount == right, "rightCount " + std::to_string(drill::rightCount) + " with " +
+                                          std::to_string(right) + " CorrectWindows shown");
+    check(drill::wrongCount == wrong, "wrongCount " + std::to_string(drill::wrongCount) + " with " +
+                                          std::to_string(wrong) + " WrongWindows shown");
+    // A verdict still open: its judge run has not written the counters yet.
+    const bool verdictOpen = runtimeState().find(CorrectWindow::id) || runtimeState().find(WrongWindow::id);
+    const int judgeRunsDone = right + wrong - (verdictOpen ? 1 : 0);
+    check(rightWrites == judgeRunsDone && wrongWrites == judgeRunsDone,
+          std::to_string(rightWrites) + " and " + std::to_string(wrongWrites) + " counter writes after " +
+              std::to_string(judgeRunsDone) + " judge runs");
+    if (judgeRunsDone > 0 && !verdictOpen) {
+        check(lastRight == std::to_string(drill::rightCount), "the right counter box last written " + lastRight + ", rightCount " +
+                                                                  std::to_string(drill::rightCount));
+        check(lastWrong == std::to_string(drill::wrongCount), "the wrong counter box last written " + lastWrong + ", wrongCount " +
+                                                                  std::to_string(drill::wrongCount));
+    }
+    return fault;
+}

@@ -12,3 +12,8 @@ std::string queueSessionAction(std::uint8_t what, std::uint8_t how);
 
 // One of the program's modal windows (a verdict or the about window) is loaded.
 bool modalWindowOpen();
+
+// What is wrong with the counts so far, or empty: each counter equals the number of verdict windows
+// of its own kind shown, and each judge run wrote each counter box exactly once, after its verdict
+// closed, the last time with its own counter.
+std::string countingFault();
