@@ -185,17 +185,70 @@ TEST_F(Win32Port, AWindowMovedToAnotherScaleTakesTheSuggestedRectangle) {
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_TRUE(EqualRect(&outer, &suggested));
-    LOGFONTW stock{}, font{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
     const HWND okButton = GetDlgItem(window, button.element);
     RECT place;
     GetWindowRect(okButton, &place);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
     EXPECT_EQ(place.left, MulDiv(8, other, 96));
     EXPECT_EQ(place.bottom, MulDiv(64, other, 96));
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(okButton, WM_GETFONT, 0, 0)), sizeof(font), &font);
-    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, other, 96));
     destroyWindow({testWindow}, true);
+}
+
+// A control's caption as a person sees it: the extent of its text in a font, by default the one
+// the control draws with.
+SIZE captionExtent(HWND control, HFONT font = nullptr) {
+    wchar_t text[64] = {};
+    const int length = GetWindowTextW(control, text, 64);
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font ? font : reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent;
+}
+
+// The default GUI font at the system's scale and on monitors of other scales: a caption is as much
+// larger as the scale is, once, and stays inside its control. The yardstick is the caption in the
+// stock font's face at its 8 points on a 96-dpi display, made here: Windows hands a scale-aware
+// program the stock font already sized for the system's scale, so that font cannot serve.
+TEST_F(Win32Port, TheDefaultFontIsScaledOnce) {
+    LOGFONTW stock{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+    EXPECT_NEAR(-stock.lfHeight, MulDiv(8, systemDpi(), 72), 1) << "the stock font: 8 points at the system's scale";
+    LOGFONTW at96Points = stock;
+    at96Points.lfHeight = -MulDiv(8, 96, 72);
+    at96Points.lfWidth = 0;
+    HFONT yardstick = CreateFontIndirectW(&at96Points);
+    ASSERT_NE(yardstick, nullptr);
+
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    const HWND okButton = GetDlgItem(window, button.element);
+    const SIZE at96 = captionExtent(okButton, yardstick);
+    ASSERT_GT(at96.cx, 0);
+    // The system's scale first: wine delivers no WM_DPICHANGED back to it.
+    const int startDpi = dpiOf(window);
+    std::vector<int> scales{startDpi};
+    for (const int dpi : {96, 120, 144, 192})
+        if (dpi != startDpi) scales.push_back(dpi);
+    for (const int dpi : scales) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, the system's " + std::to_string(systemDpi()));
+        if (dpi != startDpi) {
+            RECT suggested{0, 0, MulDiv(200, dpi, 96), MulDiv(120, dpi, 96)};
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        }
+        const SIZE extent = captionExtent(okButton);
+        const double ratio = static_cast<double>(dpi) / 96;
+        EXPECT_NEAR(static_cast<double>(extent.cx) / at96.cx, ratio, 0.1 * ratio) << extent.cx << " against " << at96.cx;
+        EXPECT_NEAR(static_cast<double>(extent.cy) / at96.cy, ratio, 0.1 * ratio) << extent.cy << " against " << at96.cy;
+        RECT inside;
+        GetClientRect(okButton, &inside);
+        EXPECT_LE(extent.cx, inside.right);
+        EXPECT_LE(extent.cy, inside.bottom);
+    }
+    destroyWindow({testWindow}, true);
+    DeleteObject(yardstick);
 }
 
 TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {

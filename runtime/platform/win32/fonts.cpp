@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/text_codec.h"
 
 namespace {
@@ -63,13 +64,15 @@ HFONT fontFor(const std::optional<Font>& font, int dpi) {
     static std::map<std::tuple<std::string, int, int, int>, HFONT> made;
     HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!font || !font->face) {
-        if (dpi == 96) return stock;
-        // The stock font is made for 96 dpi: the same face, scaled.
+        // A scale-aware process gets the stock font sized for the system dpi already: only a
+        // window on a monitor of another scale needs it scaled, and by the ratio of the two.
+        const int system = systemDpi();
+        if (dpi == system) return stock;
         const auto key = std::make_tuple(std::string(), 0, 0, dpi);
         if (auto found = made.find(key); found != made.end()) return found->second;
         LOGFONTW base{};
         GetObjectW(stock, sizeof(base), &base);
-        base.lfHeight = MulDiv(base.lfHeight, dpi, 96);
+        base.lfHeight = MulDiv(base.lfHeight, dpi, system);
         base.lfWidth = 0;
         HFONT created = CreateFontIndirectW(&base);
         made.emplace(key, created ? created : stock);
