@@ -8,10 +8,13 @@
 //          style=0x… exstyle=0x… title="…"
 //   control hwnd=0x… parent=0x… class=EDIT id=… rect=X,Y,WxH visible=1 enabled=1 focused=1
 //          sel=S,E caret=X,Y caretheight=H text="…"
+//          [ink=X,Y,WxH|none with --ink]
 //
 // Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
 // area. Commands:
-//   dump [--all]                         the program's windows (all visible windows with --all)
+//   dump [--all] [--ink]                 the program's windows (all visible windows with --all);
+//                                        --ink adds what each control shows drawn: the box, in its
+//                                        client area, of the pixels unlike its most common colour
 //   wait TEXT [ms]  /  wait-not TEXT [ms]  until the dump holds (or no longer holds) TEXT
 //   shot FILE.png [hwnd]                 a PNG of the screen, or of one window's outer rectangle
 //   close hwnd | close owner             posts WM_CLOSE to that window, or to the hidden owner
@@ -23,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +91,7 @@ std::wstring windowText(HWND hwnd) {
 
 struct Options {
     bool all = false;
+    bool ink = false;
     std::set<std::wstring> classes{L"QuenvoWindow", L"QuenvoOwner"};
 };
 
@@ -141,6 +146,59 @@ std::string regionOf(HWND hwnd, const RECT& outer) {
     return out;
 }
 
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The box around what a control shows drawn on its background (a caption, digits, a picture), read
+// from the screen: the pixels of its client area unlike its most common colour, leaving out a
+// margin of 3 pixels at 96 dpi where edges and frames are drawn. "none" when nothing is drawn.
+std::string inkOf(HWND control, int dpi) {
+    RECT client;
+    GetClientRect(control, &client);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) return "none";
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::map<std::uint32_t, int> counts;
+    for (int i = 0; i < width * height; ++i) ++counts[pixels[i] & 0xFFFFFF];
+    std::uint32_t background = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) most = count, background = colour;
+    const int margin = MulDiv(3, dpi, 96);
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = margin; y < height - margin; ++y)
+        for (int x = margin; x < width - margin; ++x)
+            if ((pixels[y * width + x] & 0xFFFFFF) != background) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (right < 0) return "none";
+    return numbers({left, top}) + "," + numbers({right - left + 1, bottom - top + 1}, 'x');
+}
+
 // Appends " key=value"; built piece by piece rather than by long chains of +.
 void field(std::string& out, const char* key, const std::string& value) {
     out += ' ';
@@ -150,7 +208,7 @@ void field(std::string& out, const char* key, const std::string& value) {
 }
 void flag(std::string& out, const char* key, bool value) { field(out, key, value ? "1" : "0"); }
 
-void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground) {
+void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, bool ink) {
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
     GUITHREADINFO gui{};
@@ -210,6 +268,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground) {
             }
             flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
         }
+        if (ink) field(out, "ink", inkOf(child, screenDpi()));
         field(out, "text", quoted(windowText(child)));
         out += '\n';
     }
@@ -225,7 +284,7 @@ std::string dump(const Options& options) {
         DWORD process = 0;
         GetWindowThreadProcessId(hwnd, &process);
         if (!options.all && !processes.count(process)) continue;
-        describeWindow(out, hwnd, z++, foreground);
+        describeWindow(out, hwnd, z++, foreground, options.ink);
     }
     return out;
 }
@@ -335,7 +394,7 @@ int shot(const std::wstring& path, HWND window) {
 }
 
 int usage() {
-    writeOut("usage: win32_driver [--class NAME]... dump [--all] | wait TEXT [ms] | wait-not TEXT [ms] | "
+    writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] | wait TEXT [ms] | wait-not TEXT [ms] | "
              "shot FILE.png [hwnd] | close hwnd|owner\n");
     return 2;
 }
@@ -357,7 +416,10 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = args[0];
 
     if (command == L"dump") {
-        options.all = args.size() > 1 && args[1] == L"--all";
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == L"--all") options.all = true;
+            if (args[i] == L"--ink") options.ink = true;
+        }
         writeOut(dump(options));
         return 0;
     }
