@@ -34,6 +34,35 @@ readonly q_main_size=$(q_size 358x262) q_verdict_size=$(q_size 176x174) q_about_
 readonly q_main_title='title="Pimbo“Quenvo”V2.5"'
 readonly q_about_text='\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n软件作者：Tamsel   QQ：'
 
+# What a person sees of the fonts and pictures, measured at 96 dpi under wine on Xvfb: the carets of
+# the problem box (黑体, 32 pixels high) and of a range box (the default GUI font), and the drawn
+# extents (the driver's ink) of the judge button's caption, of the range box's "30" and of the
+# glittering rose. At any other scale each is that many times dpi/96, once: a font scaled twice
+# or a picture left unscaled falls outside the bounds.
+readonly q_caret96_problem=38 q_caret96_range=14
+readonly q_ink96_judge=125x12 q_ink96_high=13x9 q_ink96_rose=30x42
+
+# Checks a length measured at the run's scale against its 96-dpi measure: within 2 pixels or a
+# tenth, whichever is more. q_expect_scaled NAME ACTUAL AT96
+q_expect_scaled() {
+  local name=$1 actual=$2 at96=$3 expected tolerance
+  expected=$(((at96 * q_dpi + 48) / 96))
+  tolerance=$(((expected + 5) / 10)); [ "$tolerance" -ge 2 ] || tolerance=2
+  if [ -n "$actual" ] && [ $((actual - expected)) -le "$tolerance" ] && [ $((expected - actual)) -le "$tolerance" ]; then
+    e2e_expect "$name" ok ok
+  else
+    e2e_expect "$name" "${actual:-nothing}" "$expected ± $tolerance (from $at96 at 96 dpi)"
+  fi
+}
+
+# Checks a control's drawn extent (WxH) against its 96-dpi one, both ways. q_expect_ink NAME LINE AT96
+q_expect_ink() {
+  local name=$1 ink
+  ink=$(e2e_field "$2" ink); ink=${ink##*,}
+  q_expect_scaled "$name: width" "${ink%x*}" "${3%x*}"
+  q_expect_scaled "$name: height" "${ink#*x}" "${3#*x}"
+}
+
 # Reads the state into $q_state, MainWindow's line into $q_main.
 q_read() {
   q_state=$(driver dump)
@@ -67,13 +96,21 @@ q_retype() {
   q_until "[ \"\$(q_text $1)\" = '$2' ]"
 }
 
-# Poses a problem with the operation button and waits until it stands; sets $q_a, $q_b, $q_op.
+# Poses a problem with the operation button and waits until one of that operation stands; sets
+# $q_a, $q_op, $q_b. A problem of the same operation already in the box is first deleted, as a
+# person can, so that a stale one is never read as the new one.
 q_pose() {
-  local button=$1
+  local button=$1 symbol=$2 pattern
+  pattern="^(-?[0-9]+)[$symbol](-?[0-9]+)=\$"
   q_read
+  if [[ "$(q_text $q_problem)" =~ $pattern ]]; then
+    q_click "$q_main" "$q_problem"
+    e2e_keys End shift+Home Delete
+    q_until '[ -z "$(q_text $q_problem)" ]'
+  fi
   q_click "$q_main" "$button"
-  q_until '[[ "$(q_text $q_problem)" =~ ^(-?[0-9]+)([-+×÷])(-?[0-9]+)=$ ]]'
-  q_a=${BASH_REMATCH[1]} q_op=${BASH_REMATCH[2]} q_b=${BASH_REMATCH[3]}
+  q_until "[[ \"\$(q_text \$q_problem)\" =~ $pattern ]]"
+  q_a=${BASH_REMATCH[1]} q_op=$symbol q_b=${BASH_REMATCH[2]}
 }
 
 q_expected() {
@@ -105,8 +142,8 @@ q_distinct_shots() {
   md5sum "$E2E_OUT"/anim-?.png | awk '{print $1}' | sort -u | wc -l
 }
 
-# With E2E_SUBSET=1 (the emulated 32-bit run) the twenty subtractions are left out and the about
-# window opens once.
+# With E2E_SUBSET=1 (the emulated 32-bit run and the runs at other scales) three subtractions
+# are posed instead of twenty and the about window opens once.
 suite_program() {
   local program=$1 fault_program=${2:-} alloc_fault_program=${3:-} subset=${E2E_SUBSET:-0}
   local verdict about box client expected
@@ -117,8 +154,17 @@ suite_program() {
   q_until 'grep -q "focused=1" <<<"$q_state"'
   e2e_expect "main outer size" "$(e2e_field "$q_main" size)" "$q_main_size"
   e2e_expect "main centred" "$(e2e_field "$q_main" rect)" "$(q_centred "$q_main_size")"
-  # The caret is as tall as the box's font, 32 pixels at 96 dpi.
-  e2e_expect "problem font at scale" "$(( $(e2e_field "$(q_control $q_problem)" caretheight) >= $(q_px 32) ))" 1
+  # The caret is as tall as the box's font: the problem box's own font, and a range box's default
+  # GUI font once it has the focus. Captions and digits are drawn at the scale once.
+  q_expect_scaled "problem font at scale" "$(e2e_field "$(q_control $q_problem)" caretheight)" $q_caret96_problem
+  q_state=$(driver dump --ink)
+  q_expect_ink "judge caption at scale" "$(q_control $q_judge)" $q_ink96_judge
+  q_expect_ink "range digits at scale" "$(q_control $q_high)" $q_ink96_high
+  q_click "$q_main" "$q_low"
+  q_until 'grep -q "rect=$q_low visible=1 enabled=1 focused=1" <<<"$q_state"'
+  q_expect_scaled "default font at scale" "$(e2e_field "$(q_control $q_low)" caretheight)" $q_caret96_range
+  q_click "$q_main" "$q_problem"
+  q_until 'grep -q "rect=$q_problem visible=1 enabled=1 focused=1" <<<"$q_state"'
   e2e_expect "main active" "$(e2e_field "$q_main" active)" 1
   e2e_expect "focus in 编辑框1" "$(e2e_field "$(q_control $q_problem)" focused)" 1
   e2e_expect "problem box empty" "$(q_text $q_problem)" ""
@@ -127,7 +173,7 @@ suite_program() {
   e2e_shot main-start "$(e2e_field "$q_main" hwnd)"
 
   # --- A right answer: CorrectWindow, modal; OK closes it; the counters; the next problem.
-  q_pose "$q_plus"
+  q_pose "$q_plus" +
   e2e_expect "addition operands in range" "$((q_a >= 0 && q_a <= 30 && q_b >= 0 && q_b <= 30))" 1
   e2e_expect "caret behind the problem" "$(e2e_field "$(q_control $q_problem)" sel)" \
     "$(( ${#q_a} + ${#q_b} + 2 )),$(( ${#q_a} + ${#q_b} + 2 ))"
@@ -149,6 +195,7 @@ suite_program() {
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
   e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
+  q_expect_ink "the rose at scale" "$(e2e_control_line class=QuenvoPicture <<<"$(driver dump --ink)")" $q_ink96_rose
   # A click on MainWindow does nothing.
   local before
   before=$(q_text $q_problem)
@@ -183,7 +230,7 @@ suite_program() {
   # --- Division over the range 5 and 0: the judge takes the truncated quotient, 0 for a zero divisor.
   q_retype "$q_low" 5
   q_retype "$q_high" 0
-  q_pose "$q_divide"
+  q_pose "$q_divide" ÷
   e2e_expect "division operands in range" "$((q_a <= 5 && q_b <= 5))" 1
   q_answer "$(q_expected)"
   e2e_expect "division judged right" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
@@ -193,7 +240,7 @@ suite_program() {
 
   # --- Another program asks MainWindow and the hidden owner to close while a verdict shows: both
   # stay, and after OK the judge routine goes on in an enabled, active MainWindow.
-  q_pose "$q_divide"
+  q_pose "$q_divide" ÷
   q_answer "$(q_expected)"
   driver close "$(e2e_field "$q_main" hwnd)" >/dev/null
   driver close owner >/dev/null
@@ -212,12 +259,15 @@ suite_program() {
   # --- Subtraction never goes negative over the default range.
   q_retype "$q_low" 0
   q_retype "$q_high" 30
-  local i negative=0
-  [ "$subset" = 1 ] || for i in $(seq 20); do
-    q_pose "$q_minus"
+  local i negative=0 posed=0 problems=20
+  [ "$subset" = 1 ] && problems=3
+  for i in $(seq "$problems"); do
+    q_pose "$q_minus" -
+    posed=$((posed + 1))
     [ "$q_a" -ge "$q_b" ] || negative=$((negative + 1))
   done
-  e2e_expect "negative differences in 20 problems" "$negative" 0
+  e2e_expect "subtractions posed" "$posed" "$problems"
+  e2e_expect "negative differences in $problems problems" "$negative" 0
 
   # --- The menu opens AboutWindow; its close box closes it; it opens again; Alt+F4 closes it too.
   local round rounds=(1 2 3)
