@@ -6,7 +6,8 @@
 # Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
 # folder under /tmp), E2E_KEEP=1 (keep the prefix and output), E2E_WAIT_FACTOR (every wait is
 # this many times as long: a 32-bit program runs emulated here; default 1), E2E_DPI (the display
-# scale of the run in dots per inch; default 96).
+# scale of the run in dots per inch; default 96), E2E_NO_DESKTOP=1 (no virtual desktop: wine's
+# windows are X windows of their own under openbox, as `make run` shows them).
 
 set -euo pipefail
 
@@ -21,6 +22,7 @@ export WINEPREFIX=$e2e_work/prefix
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 
 e2e_xvfb_pid=
+e2e_wm_pid=
 e2e_program_pid=
 e2e_failures=0
 e2e_passes=0
@@ -32,6 +34,7 @@ e2e_cleanup() {
   set +e
   [ -n "$e2e_program_pid" ] && kill "$e2e_program_pid" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver_bin" -k 2>/dev/null
+  [ -n "$e2e_wm_pid" ] && kill "$e2e_wm_pid" 2>/dev/null
   if [ -n "$e2e_xvfb_pid" ]; then
     kill "$e2e_xvfb_pid" 2>/dev/null
     wait "$e2e_xvfb_pid" 2>/dev/null
@@ -62,13 +65,22 @@ e2e_start_display() {
   Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp -noreset >"$e2e_work/xvfb.log" 2>&1 &
   e2e_xvfb_pid=$!
   export DISPLAY=":$n"
-  local i
+  local i started=0
   for i in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
+    [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && { started=1; break; }
     kill -0 "$e2e_xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1
+  [ "$started" = 1 ] || { e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1; }
+  [ "${E2E_NO_DESKTOP:-0}" = 1 ] || return 0
+  # Without wine's desktop a window manager frames and activates the windows.
+  openbox --sm-disable >"$e2e_work/wm.log" 2>&1 &
+  e2e_wm_pid=$!
+  for i in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  e2e_log "e2e: openbox did not start"; return 1
 }
 
 # A prefix of the run's own, copied from the template, whose virtual desktop makes activation and
@@ -78,6 +90,10 @@ e2e_make_prefix() {
   local start=$SECONDS
   wine_copy_template "$WINEPREFIX"
   wine_set_dpi "${E2E_DPI:-96}"
+  if [ "${E2E_NO_DESKTOP:-0}" = 1 ]; then
+    "$wine_bin" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+    "$wineserver_bin" -w
+  fi
   # From here one server serves the whole run, so each wine start is quick.
   "$wineserver_bin" -p
   e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"
@@ -191,6 +207,13 @@ e2e_expect() {
     e2e_failures=$((e2e_failures + 1))
     e2e_log "FAIL $name: got '$actual', expected '$expected'"
   fi
+}
+
+# Checks that a command succeeds (its output is dropped): e2e_expect_success NAME COMMAND [ARG...].
+e2e_expect_success() {
+  local name=$1
+  shift
+  if "$@" >/dev/null; then e2e_expect "$name" ok ok; else e2e_expect "$name" failed ok; fi
 }
 
 e2e_summary() {

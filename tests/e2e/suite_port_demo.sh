@@ -79,7 +79,7 @@ suite_port_demo() {
 
   # OK closes it; the board is enabled and active again with the focus where it was.
   e2e_click_control "$(e2e_window_line 'size=176x174' <<<"$state")" "$(e2e_control_line 'id=31 ' <<<"$state")"
-  driver wait-not 'size=176x174' 5000 >/dev/null
+  e2e_expect_success "OK closes the verdict" driver wait-not 'size=176x174' 5000
   state=$(e2e_state 'id=16 rect=8,152,216x40 visible=1 enabled=1 focused=1' 5000)
   board=$(e2e_window_line "$board_title" <<<"$state")
   e2e_expect "board enabled again" "$(e2e_field "$board" enabled)" 1
@@ -100,7 +100,7 @@ suite_port_demo() {
   IFS=, read -r left top right bottom <<<"$rect"
   client=$(e2e_field "$about" client); caption_bottom=${client#*,}; caption_bottom=${caption_bottom%%,*}
   e2e_click_at $((right - 10)) $(((top + caption_bottom) / 2))
-  driver wait-not 'size=280x166' 5000 >/dev/null && e2e_expect "close box closes" ok ok
+  e2e_expect_success "close box closes" driver wait-not 'size=280x166' 5000
   log_has "closeRequested AboutWindow" && e2e_expect "close box is a close request" ok ok ||
     e2e_expect "close box is a close request" missing ok
 
