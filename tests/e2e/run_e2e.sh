@@ -2,9 +2,10 @@
 # The end-to-end suite: one display and one fresh wine prefix for the whole run, then each suite
 # whose program is given. Closes with "N passed, N failed".
 # Usage: run_e2e.sh --driver win32_driver.exe [--port-demo port_demo.exe] [--program quenvo.exe]
-#                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1] [--dpi N]
+#                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1] [--dpi N] [--no-desktop 1]
 # --wait-factor scales every wait (the 32-bit programs run emulated here); --subset 1 runs the
-# shorter program suite; --dpi runs it at that display scale (96 by default).
+# shorter program suite; --dpi runs it at that display scale (96 by default); --no-desktop 1 runs
+# it without wine's virtual desktop, under openbox.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 port_demo= program= fault_program= alloc_fault_program= shots=
@@ -19,6 +20,7 @@ while [ $# -gt 0 ]; do
     --wait-factor) export E2E_WAIT_FACTOR=$2 ;;
     --subset) export E2E_SUBSET=$2 ;;
     --dpi) export E2E_DPI=$2 ;;
+    --no-desktop) export E2E_NO_DESKTOP=$2 ;;
     *) echo "run_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2

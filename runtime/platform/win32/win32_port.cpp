@@ -638,6 +638,19 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_SIZE:
             if (noteGeometry(hwnd, *state, false, true) && sink) sink->resized(self);
             return 0;
+        case WM_SETCURSOR:
+            // A click on a disabled window (a modal one is open). A window manager raises the
+            // window clicked on, disabled or not (wine without its virtual desktop, under X);
+            // Windows never brings a disabled window over the modal one, which would hide it:
+            // the active window goes back on top.
+            if (const UINT mouse = HIWORD(lParam);
+                LOWORD(lParam) == static_cast<WORD>(HTERROR) && !IsWindowEnabled(hwnd) &&
+                (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)) {
+                const HWND active = GetActiveWindow();
+                if (active && active != hwnd && IsWindowVisible(active))
+                    SetWindowPos(active, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
+            break;  // and the default beeps, as at every click on a disabled window
         case WM_DPICHANGED:  // moved to a monitor of another scale
             rescale(hwnd, *state, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
