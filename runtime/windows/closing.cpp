@@ -80,6 +80,17 @@ void closeWindowNow(LoadedWindow& window) {
     window.destroyRequested = false;
     // The owner is enabled again before the window goes, so the platform can hand it activation.
     releaseModalState(window);
+    // Going, the active window would hand activation to the window next in the platform's order,
+    // which is another program's when the user came back to a modal window from there; that
+    // program takes the foreground, and a program in the background cannot activate its windows
+    // again. So the window active before the modal load is activated first, while the program
+    // still holds the foreground.
+    if (window.activeBefore && port().active() == window.handle) {
+        RuntimeState& s = runtimeState();
+        if (LoadedWindow* before = s.find(window.activeBefore->first, window.activeBefore->second);
+            before && port().windowExists(before->handle) && port().isEnabled(before->handle))
+            port().activateWindow(before->handle);
+    }
     port().destroyWindow(window.handle);  // reports destroyed(), which takes the record away
 }
 

@@ -80,15 +80,17 @@ TEST_F(EventOrder, AModalLoadActivatesItsWindowBeforeDisablingTheOthersAndWaitin
                                       // the wait: the user clicks OK
                                       "routine: destroy Dialog",
                                       "routine: destroy returned",
-                                      // the posted request, once the routine has returned
+                                      // the posted request, once the routine has returned;
+                                      // Home is activated while the program still holds the
+                                      // foreground, then Dialog goes
                                       "enable Home true",
-                                      "destroy Dialog",
                                       "Dialog deactivation",
                                       "focus Home",
                                       "Home gotFocus",
                                       "focus Home.按钮1",  // remembered from its deactivation
                                       "Home lostFocus",
                                       "Home activation",
+                                      "destroy Dialog",
                                       "Dialog willBeDestroyed",
                                       "routine: load returned",
                                       // Esc in Home

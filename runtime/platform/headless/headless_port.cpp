@@ -113,7 +113,7 @@ void HeadlessPort::showWindow(NativeHandle window, ShowCommand command) {
     request("show " + nameOf(window));
     n->visible = true;
     n->minimized = command == ShowCommand::showMinimized;
-    activate(window);
+    if (!anotherProgramInFront_) activate(window);  // in the background it shows, inactive
 }
 
 bool HeadlessPort::isMinimized(NativeHandle window) {
@@ -142,6 +142,7 @@ void HeadlessPort::enableWindow(NativeHandle window, bool enabled) {
 // new one gets the focus itself, then hears of its activation.
 void HeadlessPort::activate(NativeHandle window) {
     if (window == active_ || node(window) == nullptr) return;
+    anotherProgramInFront_ = false;
     const NativeHandle old = active_;
     active_ = window;
     std::erase(zOrder_, window);
@@ -186,10 +187,12 @@ void HeadlessPort::destroyWindow(NativeHandle window) {
                 next = h;
                 break;
             }
-        if (next != 0 && next != otherProgram_)
+        if (next != 0 && next != otherProgram_) {
             activate(next);
-        else
+        } else {
+            anotherProgramInFront_ = next == otherProgram_ && next != 0;
             deactivateAll();
+        }
     }
     if (node(window) == nullptr) return;
     sink_->destroyed(window);
@@ -205,7 +208,10 @@ void HeadlessPort::destroyWindow(NativeHandle window) {
 void HeadlessPort::setFocus(NativeHandle handle) {
     if (handle == focus_ || node(handle) == nullptr) return;
     const NativeHandle top = topLevelOf(handle);
-    if (top != active_) activate(top);
+    if (top != active_) {
+        if (anotherProgramInFront()) return;  // the foreground rule, as for activateWindow
+        activate(top);
+    }
     if (handle == focus_ || node(handle) == nullptr) return;
     const NativeHandle old = std::exchange(focus_, handle);
     request("focus " + nameOf(handle));
@@ -419,6 +425,7 @@ void HeadlessPort::switchToAnotherProgram() {
         }
         std::erase(zOrder_, otherProgram_);
         zOrder_.insert(zOrder_.begin(), otherProgram_);
+        anotherProgramInFront_ = true;
         deactivateAll();
     });
 }

@@ -2,7 +2,8 @@
 // window activates it and gives it the focus; a disabled window takes no input but can still be
 // activated from outside, and another program's close request reaches it all the same; destroying
 // the active window hands activation to the next enabled window in the z-order, which may be
-// another program's; a held key repeats its press; Enter that reaches a single-line edit box
+// another program's, and a program in the background cannot activate its windows; a held key
+// repeats its press; Enter that reaches a single-line edit box
 // beeps; posted messages arrive in order, ahead of user input, and the quit request after both.
 // These are what Windows does, where wine is kinder. Tests act as a user through queued actions
 // that the program's own event loop takes, also inside nested modal loops, and read back what a
@@ -106,7 +107,11 @@ public:
     bool isVisible(NativeHandle window) override;
     bool isEnabled(NativeHandle window) override;
     void enableWindow(NativeHandle window, bool enabled) override;
-    void activateWindow(NativeHandle window) override { activate(window); }
+    // Windows' foreground rule: while another program is in front, the program cannot activate
+    // its own windows; only the user brings it back (wine lets it).
+    void activateWindow(NativeHandle window) override {
+        if (!anotherProgramInFront()) activate(window);
+    }
     NativeHandle active() override { return active_; }
     void repaint(NativeHandle) override {}
     void setFocus(NativeHandle handle) override;
@@ -151,6 +156,7 @@ private:
     static void typeOver(Node& box, std::string_view typed);
     void activate(NativeHandle window);
     void deactivateAll();
+    bool anotherProgramInFront() const { return anotherProgramInFront_; }
     void queue(std::function<void()> action);
     void queueKey(KeyStroke stroke);
     void request(std::string entry) { requests_.push_back(std::move(entry)); }
@@ -164,6 +170,7 @@ private:
     NativeHandle nextHandle_ = 1;
     NativeHandle active_ = 0, focus_ = 0;
     NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
+    bool anotherProgramInFront_ = false;  // the user went there, or activation passed to it
     int beeps_ = 0;
     bool refuseWindows_ = false;
     std::deque<Posted> posted_;
