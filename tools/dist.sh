@@ -11,9 +11,11 @@ cd "$top"
 version=$(sed -n 's/^#define QUENVO_VERSION_TEXT "\([0-9.]*\)"$/\1/p' ui/product.h)
 product=$(sed -n 's/^#define QUENVO_PRODUCT_NAME "\(.*\)"$/\1/p' ui/product.h)
 [ -n "$version" ] && [ -n "$product" ] || { echo "dist: no version in ui/product.h" >&2; exit 1; }
-# Entry times: SOURCE_DATE_EPOCH, else the commit's time, so a rebuild of the same commit matches;
-# 1980 outside a checkout.
-stamp=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+# The release's time: SOURCE_DATE_EPOCH, else the commit's time, so a rebuild of the same commit
+# matches; 1980 outside a checkout. Exported: strip writes it into the programs' headers, and the
+# current time when it is unset.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+stamp=$SOURCE_DATE_EPOCH
 
 stage=$top/build/dist
 rm -rf "$stage"
