@@ -36,6 +36,7 @@ bool passActivationToModalWindow(LoadedWindow& window) {
 }
 
 bool enterKey(LoadedWindow& window, NativeHandle target);
+bool isSingleLineEditBox(const ControlDefinition& control);
 
 class Routes final : public PortEvents {
 public:
@@ -112,9 +113,13 @@ public:
                 if (!plain) return false;
                 moveFocusInTabOrder(*window, stroke.shift);
                 return true;
-            case Key::enter:
-                if (!plain || stroke.shift) return false;
-                return enterKey(*window, target);
+            case Key::enter: {
+                if (plain && !stroke.shift && enterKey(*window, target)) return true;
+                // With or without Shift, Ctrl or Alt: a single-line edit box outside a dialog
+                // beeps at an Enter that reaches it, so there it is kept back.
+                const LoadedControl* focused = window->controlByHandle(target);
+                return focused && isSingleLineEditBox(*focused->definition);
+            }
             case Key::escape:
                 if (!plain || stroke.shift || !window->definition->settings.escCloses) return false;
                 // A held Esc repeats its press: it closes one window, and a new press the next.
@@ -158,8 +163,7 @@ bool isSingleLineEditBox(const ControlDefinition& control) {
 }
 
 // Enter: the focused default button, else the next control where Enter moves the focus, else the
-// default button created last; with none of them the key goes on to the focused control, where it
-// does nothing. A single-line edit box outside a dialog beeps at it, so there it is kept back.
+// default button created last; false with none of them.
 bool enterKey(LoadedWindow& window, NativeHandle target) {
     if (const LoadedControl* focused = window.controlByHandle(target); focused && isEnabledDefaultButton(*focused->definition)) {
         fireEvent(window.id, focused->definition->id, Event::clicked);
@@ -175,8 +179,7 @@ bool enterKey(LoadedWindow& window, NativeHandle target) {
             return true;
         }
     }
-    const LoadedControl* focused = window.controlByHandle(target);
-    return focused && isSingleLineEditBox(*focused->definition);
+    return false;
 }
 
 }  // namespace

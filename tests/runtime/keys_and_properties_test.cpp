@@ -45,9 +45,12 @@ TEST_F(KeysAndProperties, EnterDoesNothingAndEscWithAModifierDoesNotClose) {
         EXPECT_TRUE(takeLog().empty());
         EXPECT_TRUE(headlessPort().window(Home));
     });
-    // A single-line box outside a dialog beeps at an Enter that reaches it.
+    // A single-line box outside a dialog beeps at an Enter that reaches it, with any modifier.
     user().pressKey(Key::tab);
     user().pressKey(Key::enter);
+    user().pressKey(Key::enter, true);
+    user().pressKey(Key::enter, false, true);
+    user().pressKey(Key::enter, false, false, true);
     user().then([] { EXPECT_EQ(headlessPort().beeps(), 0); });
     user().pressKey(Key::escape);
     EXPECT_EQ(run(), 0);
