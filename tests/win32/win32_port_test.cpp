@@ -251,6 +251,40 @@ TEST_F(Win32Port, TheDefaultFontIsScaledOnce) {
     DeleteObject(yardstick);
 }
 
+// Each Windows has another of the functions that tell a window's dpi: 10 GetDpiForWindow, 8.1
+// only shcore's GetDpiForMonitor, 7 neither. Stand-ins tell a scale no monitor here has.
+UINT WINAPI windowAt168(HWND) { return 168; }
+UINT WINAPI windowUnknown(HWND) { return 0; }
+HRESULT WINAPI monitorAt120(HMONITOR, int, UINT* x, UINT* y) {
+    *x = *y = 120;
+    return S_OK;
+}
+HRESULT WINAPI monitorFails(HMONITOR, int, UINT*, UINT*) { return E_INVALIDARG; }
+
+TEST_F(Win32Port, TheDpiOfAWindowOnEveryWindows) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    const auto shcoreMonitor = reinterpret_cast<GetDpiForMonitorFunction>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor")));
+    ASSERT_NE(shcoreMonitor, nullptr) << "wine's shcore";
+    const int system = systemDpi();
+    const struct {
+        const char* name;
+        GetDpiForWindowFunction forWindow;
+        GetDpiForMonitorFunction forMonitor;
+        int dpi;
+    } table[] = {
+        {"10: the window's own", windowAt168, monitorAt120, 168},
+        {"10 with a window it cannot tell: the monitor's", windowUnknown, monitorAt120, 120},
+        {"8.1: the monitor's", nullptr, monitorAt120, 120},
+        {"8.1 through shcore: this display's", nullptr, shcoreMonitor, system},
+        {"8.1 with a monitor it cannot tell: the system's", nullptr, monitorFails, system},
+        {"7: the system's", nullptr, nullptr, system},
+    };
+    for (const auto& row : table) EXPECT_EQ(dpiOf(window, row.forWindow, row.forMonitor), row.dpi) << row.name;
+    destroyWindow({testWindow}, true);
+}
+
 TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
     const HWND owner = reinterpret_cast<HWND>(runtimeState().hiddenOwnerWindow);
     ASSERT_TRUE(IsWindow(owner));

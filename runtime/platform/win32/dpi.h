@@ -8,8 +8,15 @@
 
 #include <windows.h>
 
-int systemDpi();       // GetDpiForSystem where Windows has it, else the screen's LOGPIXELSX
-int dpiOf(HWND hwnd);  // GetDpiForWindow where Windows has it (Windows 10), else systemDpi()
+int systemDpi();  // GetDpiForSystem where Windows has it, else the screen's LOGPIXELSX
+// The dpi of the window's monitor: GetDpiForWindow (Windows 10), else shcore's GetDpiForMonitor
+// (Windows 8.1, where per-monitor scales apply already), else systemDpi() (Windows 7).
+int dpiOf(HWND hwnd);
+
+// dpiOf with the two functions given, either of them absent (null), as on each Windows.
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+int dpiOf(HWND hwnd, GetDpiForWindowFunction forWindow, GetDpiForMonitorFunction forMonitor);
 
 inline int scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
 inline int unscaled(int value, int dpi) { return MulDiv(value, 96, dpi); }
