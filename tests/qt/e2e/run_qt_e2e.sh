@@ -98,12 +98,33 @@ expect_until() {  # name, condition
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
 # A control of MainWindow by its place in the client area below the menu bar.
 main_click() { click_at $((main_x + $1 + $3 / 2)) $((main_y + menu_h + $2 + $4 / 2)); }
-# The text of the box that has the focus, copied through the clipboard.
+# The text of the box that has the focus, copied through the clipboard. A copy that does not
+# happen (the focus elsewhere, or on an empty box) leaves the clipboard as it was, which may be
+# just the text a check expects: a sentinel goes in first, and reading it back fails the copy.
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clip_sentinel="e2e: nothing copied"
 focused_text() {
-  xdotool key ctrl+a ctrl+c
-  sleep 0.15
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-  xdotool key End
+  local i text=$clip_sentinel clip_pid
+  # xclip in the foreground owns the clipboard until the program takes it over, and then ends;
+  # it is stopped here in any case, this being a subshell the suite's clean-up does not see.
+  printf %s "$clip_sentinel" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  clip_pid=$!
+  if until_true '[ "$(clipboard)" = "$clip_sentinel" ]'; then
+    xdotool key ctrl+a ctrl+c
+    for i in $(seq 20); do
+      text=$(clipboard)
+      [ "$text" != "$clip_sentinel" ] && break
+      sleep 0.1
+    done
+    xdotool key End
+  fi
+  kill "$clip_pid" 2>/dev/null; wait "$clip_pid" 2>/dev/null
+  if [ "$text" = "$clip_sentinel" ]; then
+    echo "e2e [$wm]: Ctrl+C copied nothing" >&2
+    echo "<nothing copied>"
+    return 1
+  fi
+  printf '%s\n' "$text"
 }
 main_text() { main_click "$@"; focused_text; }
 
