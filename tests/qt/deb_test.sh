@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build folder, installs it with dpkg into a temporary root (a dpkg
-# database of its own; the dependencies are the host's, so they are not checked there) and checks
-# what it installed: the program, the menu entry and its icon at every size, and Debian package
-# dependencies, the X11 platform plugin among them. Then removes it again: nothing may be left.
-# Usage: deb_test.sh BUILD_DIR
+# The .deb that `make deb` writes (dist/quenvo_<version>_amd64.deb, from the release build in
+# build/native), made here by `make deb` itself, so what is checked is what is shipped. Installs it
+# with dpkg into a temporary root (a dpkg database of its own; the dependencies are the host's, so
+# they are not checked there) and checks what it installed: the program, a stripped release build,
+# the menu entry and its icon at every size, and Debian package dependencies, the X11 platform
+# plugin among them. Then removes it again: nothing may be left.
+# Usage: deb_test.sh SOURCE_DIR VERSION
 set -uo pipefail
-build=$1
+top=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -13,9 +15,14 @@ check() {  # name, condition
   if eval "$2"; then :; else echo "FAIL: $1" >&2; failed=$((failed + 1)); fi
 }
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
-deb=$(ls "$work"/out/quenvo_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "FAIL: no .deb made" >&2; cat "$work/cpack.log" >&2; exit 1; }
+deb=$top/dist/quenvo_${version}_amd64.deb
+touch "$work/before"
+# A make above this one (make test) hands its job server down through MAKEFLAGS: this one runs
+# on its own, as typed at a prompt.
+(unset MAKEFLAGS MFLAGS MAKELEVEL; make --no-print-directory -C "$top" deb) >"$work/make.log" 2>&1 ||
+  { cat "$work/make.log" >&2; echo "FAIL: make deb" >&2; exit 1; }
+# An older file of the same name would otherwise pass for the package just made.
+[ "$deb" -nt "$work/before" ] || { cat "$work/make.log" >&2; echo "FAIL: make deb wrote no $deb" >&2; exit 1; }
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
@@ -25,6 +32,9 @@ check "installed" '[ "$(dpkg_root -s quenvo 2>/dev/null | sed -n "s/^Status: //p
 check "dpkg lists the program" 'dpkg_root -L quenvo | grep -qx /usr/bin/quenvo'
 
 check "the program, executable" '[ -x "$root/usr/bin/quenvo" ]'
+# The release build, stripped: no symbol table or debug sections, no sanitizer runtime.
+check "the program is stripped" '! readelf -S "$root/usr/bin/quenvo" | grep -qE "\.symtab|\.debug_"'
+check "the program needs no sanitizer runtime" '! readelf -d "$root/usr/bin/quenvo" | grep NEEDED | grep -qE "libasan|libubsan"'
 desktop=$root/usr/share/applications/quenvo.desktop
 check "the menu entry" '[ -f "$desktop" ]'
 check "the entry starts the program" 'grep -qx "Exec=quenvo" "$desktop"'
