@@ -9,8 +9,10 @@ work=$(mktemp -d /tmp/quenvo-dist-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 copies=("$work/a/quenvo" "$work/second/clone/of/the/tree")
+commit=$(git -C "$top" rev-parse HEAD)  # both copies of the same commit, whatever lands meanwhile
 for copy in "${copies[@]}"; do
   git clone -q "$top" "$copy"
+  git -C "$copy" checkout -q --detach "$commit"
   (cd "$copy" && env -u SOURCE_DATE_EPOCH make --no-print-directory dist >"$copy.log" 2>&1) ||
     { cat "$copy.log" >&2; echo "dist-check: make dist failed in $copy" >&2; exit 1; }
 done
