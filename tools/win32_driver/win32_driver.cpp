@@ -19,6 +19,9 @@
 //   shot FILE.png [hwnd]                 a PNG of the screen, or of one window's outer rectangle
 //   close hwnd | close owner             posts WM_CLOSE to that window, or to the hidden owner
 //                                        window (class QuenvoOwner), as another program can
+//   dpichange hwnd DPI                   tells the window it moved to a monitor of that scale, as
+//                                        Windows does: WM_DPICHANGED with the suggested rectangle
+//                                        (the same top left, the outer size scaled)
 // The program's windows are those of processes that own a window of the classes QuenvoWindow or
 // QuenvoOwner; --class NAME (repeatable) names others, for comparison programs.
 #include <windows.h>
@@ -155,7 +158,8 @@ int screenDpi() {
 
 // The box around what a control shows drawn on its background (a caption, digits, a picture), read
 // from the screen: the pixels of its client area unlike its most common colour, leaving out a
-// margin of 3 pixels at 96 dpi where edges and frames are drawn. "none" when nothing is drawn.
+// margin of 3 pixels at 96 dpi where a button's edges are drawn (an edit box's client area has
+// none). "none" when nothing is drawn.
 std::string inkOf(HWND control, int dpi) {
     RECT client;
     GetClientRect(control, &client);
@@ -177,20 +181,30 @@ std::string inkOf(HWND control, int dpi) {
     BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::map<std::uint32_t, int> counts;
-    for (int i = 0; i < width * height; ++i) ++counts[pixels[i] & 0xFFFFFF];
-    std::uint32_t background = 0;
-    int most = 0;
-    for (const auto& [colour, count] : counts)
-        if (count > most) most = count, background = colour;
-    const int margin = MulDiv(3, dpi, 96);
+    // The most common colour of some rows of pixels.
+    const auto commonColour = [&](int fromRow, int rows) {
+        std::map<std::uint32_t, int> counts;
+        for (int i = fromRow * width; i < (fromRow + rows) * width; ++i) ++counts[pixels[i] & 0xFFFFFF];
+        std::uint32_t colour = 0;
+        int most = 0;
+        for (const auto& [each, count] : counts)
+            if (count > most) most = count, colour = each;
+        return colour;
+    };
+    // A label's background may be a gradient of rows: each row is measured against its own.
+    const std::wstring kind = className(control);
+    const bool byRow = kind == L"QuenvoLabel";
+    const std::uint32_t whole = commonColour(0, height);
+    const int margin = _wcsicmp(kind.c_str(), L"Edit") == 0 ? 0 : MulDiv(3, dpi, 96);
     int left = width, top = height, right = -1, bottom = -1;
-    for (int y = margin; y < height - margin; ++y)
+    for (int y = margin; y < height - margin; ++y) {
+        const std::uint32_t background = byRow ? commonColour(y, 1) : whole;
         for (int x = margin; x < width - margin; ++x)
             if ((pixels[y * width + x] & 0xFFFFFF) != background) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
+    }
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -393,9 +407,48 @@ int shot(const std::wstring& path, HWND window) {
     return PngWriter::write(path, width, height, rgb) ? 0 : 1;
 }
 
+// WM_DPICHANGED carries a pointer to the suggested rectangle. The rectangle is written at one
+// address in both processes, so the message reads it wherever the window system takes it from:
+// the program's memory when it passes the pointer on as it is, the driver's when it copies the
+// rectangle across.
+int dpiChange(HWND window, int dpi) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE program = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    if (!IsWindow(window) || dpi <= 0 || !program) {
+        if (program) CloseHandle(program);
+        writeOut("dpichange: no such window\n");
+        return 1;
+    }
+    RECT outer;
+    GetWindowRect(window, &outer);
+    int status = 1;
+    void* remote = VirtualAllocEx(program, nullptr, sizeof(RECT), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void* local = remote ? VirtualAlloc(remote, sizeof(RECT), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    if (local == remote && local) {
+        const int shown = GetDpiForWindow(window);
+        const RECT suggested{outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, dpi, shown),
+                             outer.top + MulDiv(outer.bottom - outer.top, dpi, shown)};
+        *static_cast<RECT*>(local) = suggested;
+        SIZE_T written = 0;
+        WriteProcessMemory(program, remote, &suggested, sizeof(suggested), &written);
+        DWORD_PTR result = 0;
+        if (written == sizeof(suggested) &&
+            SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 5000, &result))
+            status = 0;
+    } else {
+        writeOut("dpichange: no address free in both processes\n");
+    }
+    if (local) VirtualFree(local, 0, MEM_RELEASE);
+    if (remote) VirtualFreeEx(program, remote, 0, MEM_RELEASE);
+    CloseHandle(program);
+    return status;
+}
+
 int usage() {
     writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] | wait TEXT [ms] | wait-not TEXT [ms] | "
-             "shot FILE.png [hwnd] | close hwnd|owner\n");
+             "shot FILE.png [hwnd] | close hwnd|owner | dpichange hwnd DPI\n");
     return 2;
 }
 
@@ -447,6 +500,11 @@ int wmain(int argc, wchar_t** argv) {
                                             std::wcstoull(args[2].c_str(), nullptr, 0)))
                                       : nullptr;
         return shot(args[1], window);
+    }
+    if (command == L"dpichange" && args.size() >= 3) {
+        const HWND target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(args[1].c_str(), nullptr, 0)));
+        const int dpi = static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 10));
+        return dpiChange(target, dpi);
     }
     if (command == L"close" && args.size() >= 2) {
         HWND target = args[1] == L"owner" ? FindWindowW(L"QuenvoOwner", nullptr)
