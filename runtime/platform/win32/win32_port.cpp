@@ -250,13 +250,14 @@ public:
         // Made at the system's scale; a window that lands on a monitor of another is scaled again.
         const int dpi = systemDpi();
         state->dpi = dpi;
-        POINT place{scaled(creation.left, dpi), scaled(creation.top, dpi)};
-        if (settings.position == PositionRule::centred) {
-            // Centred by the scaled size, on the screen's own pixels.
-            const ScreenPoint centred = centredOnScreen(scaled(settings.width, dpi), scaled(settings.height, dpi),
-                                                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-            place = {centred.x, centred.y};
-        }
+        const bool centred = settings.position == PositionRule::centred;
+        // Centred by the scaled size, on the screen's own pixels.
+        const auto centredPlace = [&settings](int atDpi) {
+            const ScreenPoint point = centredOnScreen(scaled(settings.width, atDpi), scaled(settings.height, atDpi),
+                                                      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            return POINT{point.x, point.y};
+        };
+        const POINT place = centred ? centredPlace(dpi) : POINT{scaled(creation.left, dpi), scaled(creation.top, dpi)};
 
         HMENU menu = buildMenu(creation.definition->menu);
         const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
@@ -274,7 +275,14 @@ public:
         WindowState& kept = *windowState(hwnd);
         noteGeometry(hwnd, kept);
         applyShape(hwnd, kept);
-        if (const int shownAt = dpiOf(hwnd); shownAt != dpi) rescale(hwnd, kept, shownAt, nullptr);
+        if (const int shownAt = dpiOf(hwnd); shownAt != dpi) {
+            // Its monitor's scale is not the system's (changed since sign-in, or another monitor):
+            // a centred window is centred again by its final size, not left where its first was.
+            const POINT again = centredPlace(shownAt);
+            const RECT final{again.x, again.y, again.x + scaled(settings.width, shownAt),
+                             again.y + scaled(settings.height, shownAt)};
+            rescale(hwnd, kept, shownAt, centred ? &final : nullptr);
+        }
         if (!settings.movable && (style & WS_SYSMENU)) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
         return handleOf(hwnd);
     }
