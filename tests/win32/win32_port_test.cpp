@@ -12,11 +12,16 @@
 
 #include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
+#include "runtime/platform/picture_scaling.h"
 #include "runtime/platform/win32/dpi.h"
+#include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
 #include "runtime/windows/definitions.h"
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
+
+extern const unsigned char rightGif[];  // the glittering rose, 48 pixels square
+extern const std::size_t rightGifSize;
 
 namespace {
 
@@ -283,6 +288,52 @@ TEST_F(Win32Port, TheDpiOfAWindowOnEveryWindows) {
     };
     for (const auto& row : table) EXPECT_EQ(dpiOf(window, row.forWindow, row.forMonitor), row.dpi) << row.name;
     destroyWindow({testWindow}, true);
+}
+
+// What a picture draws: its first frame's pixels, read back from a bitmap it was drawn into.
+std::vector<std::uint32_t> drawnPixels(const DecodedPicture& picture) {
+    const int width = picture.width(), height = picture.height();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc, canvas);
+    picture.draw(dc, 0, 0, 0, width, height);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// The rose at 200 %: every pixel an exact two-by-two block, no colour that was not there. At 150 %:
+// 72 pixels square, filtered bilinearly, not repeated unevenly.
+TEST(PicturesAtScale, TheRoseIsScaledFromItsOwnPixels) {
+    const std::span<const unsigned char> rose(rightGif, rightGifSize);
+    const COLORREF background = RGB(128, 255, 0);
+    const DecodedPicture at96 = DecodedPicture::decode(rose, background, false);
+    ASSERT_EQ(at96.width(), 48);
+    ASSERT_EQ(at96.height(), 48);
+    const std::vector<std::uint32_t> source = drawnPixels(at96);
+
+    const DecodedPicture at192 = DecodedPicture::decode(rose, background, false).scaledFor(192);
+    ASSERT_EQ(at192.width(), 96);
+    ASSERT_EQ(at192.height(), 96);
+    const std::vector<std::uint32_t> doubled = drawnPixels(at192);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) ASSERT_EQ(doubled[y * 96 + x], source[(y / 2) * 48 + x / 2]) << x << "," << y;
+
+    const DecodedPicture at144 = DecodedPicture::decode(rose, background, false).scaledFor(144);
+    ASSERT_EQ(at144.width(), 72);
+    ASSERT_EQ(at144.height(), 72);
+    std::vector<std::uint32_t> filtered(72 * 72);
+    scalePixels(source.data(), 48, 48, filtered.data(), 72, 72, ScalingFilter::bilinear);
+    for (std::uint32_t& pixel : filtered) pixel &= 0xFFFFFF;
+    EXPECT_EQ(drawnPixels(at144), filtered);
 }
 
 TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
