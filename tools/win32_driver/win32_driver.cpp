@@ -149,6 +149,31 @@ std::string regionOf(HWND hwnd, const RECT& outer) {
     return out;
 }
 
+// The screen's pixels in a rectangle, 0x00RRGGBB row by row from the top.
+std::vector<std::uint32_t> screenPixels(int left, int top, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (bits)
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<const std::uint32_t*>(bits)[i] & 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 int screenDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -167,24 +192,11 @@ std::string inkOf(HWND control, int dpi) {
     ClientToScreen(control, &origin);
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0) return "none";
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::vector<std::uint32_t> pixels = screenPixels(origin.x, origin.y, width, height);
     // The most common colour of some rows of pixels.
     const auto commonColour = [&](int fromRow, int rows) {
         std::map<std::uint32_t, int> counts;
-        for (int i = fromRow * width; i < (fromRow + rows) * width; ++i) ++counts[pixels[i] & 0xFFFFFF];
+        for (int i = fromRow * width; i < (fromRow + rows) * width; ++i) ++counts[pixels[i]];
         std::uint32_t colour = 0;
         int most = 0;
         for (const auto& [each, count] : counts)
@@ -200,15 +212,11 @@ std::string inkOf(HWND control, int dpi) {
     for (int y = margin; y < height - margin; ++y) {
         const std::uint32_t background = byRow ? commonColour(y, 1) : whole;
         for (int x = margin; x < width - margin; ++x)
-            if ((pixels[y * width + x] & 0xFFFFFF) != background) {
+            if (pixels[y * width + x] != background) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     if (right < 0) return "none";
     return numbers({left, top}) + "," + numbers({right - left + 1, bottom - top + 1}, 'x');
 }
@@ -380,30 +388,13 @@ int shot(const std::wstring& path, HWND window) {
     if (window) GetWindowRect(window, &area);
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return 1;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    const auto* pixels = static_cast<const std::uint8_t*>(bits);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb[i * 3] = pixels[i * 4 + 2];
-        rgb[i * 3 + 1] = pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = pixels[i * 4];
+    const std::vector<std::uint32_t> pixels = screenPixels(area.left, area.top, width, height);
+    std::vector<std::uint8_t> rgb(pixels.size() * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<std::uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<std::uint8_t>(pixels[i]);
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return PngWriter::write(path, width, height, rgb) ? 0 : 1;
 }
 
