@@ -6,6 +6,7 @@
 #include "drill/drill_state.h"
 #include "drill/windows.h"
 #include "runtime/platform/headless/headless_port.h"
+#include "runtime/windows/definitions.h"
 #include "runtime/windows/runtime_state.h"
 
 namespace {
@@ -148,7 +149,15 @@ std::string queueSessionAction(std::uint8_t what, std::uint8_t how) {
 std::string countingFault() {
     int right = 0, wrong = 0, rightWrites = 0, wrongWrites = 0;
     std::string lastRight, lastWrong;
-    const std::string rightBox = "setText MainWindow.编辑框2 ", wrongBox = "setText MainWindow.编辑框3 ";
+    // By the definitions' own names: the fuzz build's stringified names are not in GBK.
+    const auto setTextOf = [](ElementRef box) {
+        for (const WindowDefinition& window : programWindowDefinitions())
+            for (const ControlDefinition& control : window.controls)
+                if (window.id == box.window && control.id == box.element)
+                    return "setText MainWindow." + std::string(control.name) + " ";
+        return std::string("setText ?");
+    };
+    const std::string rightBox = setTextOf(MainWindow::编辑框2), wrongBox = setTextOf(MainWindow::编辑框3);
     for (const std::string& request : headlessPort().requests()) {
         right += request == "create CorrectWindow";
         wrong += request == "create WrongWindow";
