@@ -42,6 +42,24 @@ QString qtText(const char* gbk) { return gbk ? qtText(std::string_view(gbk)) : Q
 QString labelText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 std::string gbkText(const QString& text) { return gbkFromUtf16(text.toStdU16String()); }
 
+// While the application starts: Qt's platform plugin, finding no X display, ends the process with
+// abort() (a core dump) and says that reinstalling may help. The program says what it needs, in
+// both its languages, and ends with 1 instead. Every other message goes on as it would.
+QtMessageHandler qtMessages = nullptr;
+void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (qtMessages) qtMessages(type, context, message);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    display = display && *display ? display : "(DISPLAY 未设置 / not set)";
+    std::fprintf(stderr,
+                 "quenvo: 需要 X11 显示（或 Wayland 下的 XWayland），无法连接到显示 %s。\n"
+                 "quenvo: needs an X11 display (or XWayland under Wayland); cannot connect to display %s.\n",
+                 display, display);
+    std::_Exit(1);
+}
+
 Key keyOf(int key) {
     switch (key) {
         case Qt::Key_Tab:
@@ -505,7 +523,9 @@ private:
         static int argc = 1;
         static char name[] = "quenvo";
         static char* argv[] = {name, nullptr};
+        qtMessages = qInstallMessageHandler(startUpMessages);
         auto* application = new QApplication(argc, argv);
+        qInstallMessageHandler(qtMessages);
         application->setQuitOnLastWindowClosed(false);
         QApplication::setStyle(new ProgramStyle);
         QApplication::setFont(fontOf(std::nullopt));
