@@ -1,12 +1,12 @@
 # A display of its own for the Linux program's suite and benchmark, sourced: Xvfb at 1024x768,
 # with openbox on it or no window manager. -noreset: with no window manager the server would
 # reset when the program's last connection closes, refusing the next program meanwhile.
-# qt_display WORK_DIR openbox|none: exports DISPLAY; sets xvfb_pid and wm_pid for the caller to
-# stop; returns once the window manager runs.
+# qt_display WORK_DIR openbox|none [WxH]: exports DISPLAY; sets xvfb_pid and wm_pid for the
+# caller to stop; returns once the window manager runs.
 qt_display() {
   local fd display
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$1/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "${3:-1024x768}x24" -nolisten tcp -noreset >"$1/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 10 -u "$fd" display || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$display

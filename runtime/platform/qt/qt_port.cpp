@@ -149,6 +149,13 @@ public:
         return {screen->geometry().width(), screen->geometry().height()};
     }
 
+    // Windows counts screen positions from the primary monitor's top left; X from the top left of
+    // all monitors together, where the primary may stand anywhere (at x 1920, right of another).
+    static QPoint primaryOrigin() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().topLeft() : QPoint();
+    }
+
     NativeHandle createWindow(const WindowCreation& creation) override {
         if (!creation.definition) return 0;
         ensureApplication();
@@ -184,7 +191,8 @@ public:
         // with the question what frame it will add; the controls are made while it answers.
         const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
         window->setFixedSize(width, height);
-        window->move(creation.left, creation.top);
+        const QPoint outerPlace = primaryOrigin() + QPoint(creation.left, creation.top);
+        window->move(outerPlace);
         const WId id = window->winId();
         if (owner || !settings.showInTaskbar) setSkipTaskbar(id);
         bool framed = false;
@@ -196,7 +204,7 @@ public:
         Element& element = elements_[handle];
         element.window = handle;
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
-        element.placement = Placement{QRect(creation.left, creation.top, width, height), rounded ? creation.cornerEllipse : 0, framed};
+        element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed};
         if (!framed) place(element);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
