@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -601,7 +602,12 @@ private:
         const Placement placement = *element.placement;
         element.placement.reset();
         if (!window) return;
-        const FrameExtents frame = placement.framed ? frameExtents(window->winId()) : FrameExtents{};
+        FrameExtents frame = placement.framed ? frameExtents(window->winId()) : FrameExtents{};
+        // The window manager counts in the screen's pixels, Qt's sizes here in scaled ones.
+        if (const qreal ratio = window->devicePixelRatio(); ratio > 0 && ratio != 1) {
+            for (int* side : {&frame.left, &frame.right, &frame.top, &frame.bottom})
+                *side = static_cast<int>(std::lround(*side / ratio));
+        }
         const QRect& outer = placement.outer;
         const QSize inner(std::max(outer.width() - frame.left - frame.right, 1),
                           std::max(outer.height() - frame.top - frame.bottom, 1));
