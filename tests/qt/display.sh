@@ -1,8 +1,8 @@
 # A display of its own for the Linux program's suite and benchmark, sourced: Xvfb at 1024x768,
 # with openbox on it or no window manager. -noreset: with no window manager the server would
 # reset when the program's last connection closes, refusing the next program meanwhile.
-# qt_display WORK_DIR openbox|none [WxH]: exports DISPLAY; sets xvfb_pid and wm_pid for the
-# caller to stop; returns once the window manager runs.
+# qt_display WORK_DIR openbox|none [WxH [OPENBOX_CONFIG]]: exports DISPLAY; sets xvfb_pid and
+# wm_pid for the caller to stop; returns once the window manager runs.
 qt_display() {
   local fd display
   exec {fd}<> <(:)
@@ -13,7 +13,7 @@ qt_display() {
   unset WAYLAND_DISPLAY
   wm_pid=
   [ "$2" = openbox ] || return 0
-  openbox --sm-disable >"$1/wm.log" 2>&1 &
+  openbox --sm-disable ${4:+--config-file "$4"} >"$1/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
   echo "openbox did not start" >&2

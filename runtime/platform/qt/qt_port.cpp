@@ -105,7 +105,17 @@ struct Placement {
     QRect outer;           // the definition's place and outer size
     int cornerEllipse = 0;  // rounded corners' ellipse; 0 for a rectangle
     bool framed = false;    // the window manager was asked for the frame's extents
+    bool centred = false;   // centred on the screen by the definition's outer size
 };
+
+// The client area Windows gives a framed window of that outer size: its definitions were laid out
+// for a fixed frame of 3 pixels each side and a caption of 23 (Windows 10 at 96 dpi). A window
+// manager whose frame is as thin leaves the outer size as defined; a taller title bar makes the
+// window grow, so that no control is cut off.
+QSize windowsClientSize(QSize outer) {
+    constexpr int frame = 3, caption = 23;
+    return {std::max(outer.width() - 2 * frame, 1), std::max(outer.height() - 2 * frame - caption, 1)};
+}
 
 struct Element {
     QPointer<QWidget> widget;
@@ -205,7 +215,8 @@ public:
         Element& element = elements_[handle];
         element.window = handle;
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
-        element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed};
+        element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed,
+                                      settings.position == PositionRule::centred};
         if (!framed) place(element);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
@@ -609,10 +620,16 @@ private:
                 *side = static_cast<int>(std::lround(*side / ratio));
         }
         const QRect& outer = placement.outer;
-        const QSize inner(std::max(outer.width() - frame.left - frame.right, 1),
-                          std::max(outer.height() - frame.top - frame.bottom, 1));
+        const QSize atLeast = placement.framed ? windowsClientSize(outer.size()) : QSize(1, 1);
+        const QSize inner(std::max(outer.width() - frame.left - frame.right, atLeast.width()),
+                          std::max(outer.height() - frame.top - frame.bottom, atLeast.height()));
+        // Grown past the definition's outer size, a centred window stays centred by what is shown.
+        QPoint place = outer.topLeft();
+        if (placement.centred)
+            place -= QPoint((inner.width() + frame.left + frame.right - outer.width()) / 2,
+                            (inner.height() + frame.top + frame.bottom - outer.height()) / 2);
         window->setFixedSize(inner);
-        window->setGeometry(outer.left() + frame.left, outer.top() + frame.top, inner.width(), inner.height());
+        window->setGeometry(place.x() + frame.left, place.y() + frame.top, inner.width(), inner.height());
         if (const int e = placement.cornerEllipse; e > 0) {
             const int w = inner.width(), h = inner.height(), r = e / 2;
             QRegion shape(0, r, w, std::max(h - 2 * r, 0));
@@ -621,7 +638,7 @@ private:
                 shape += QRegion(corner.x(), corner.y(), e, e, QRegion::Ellipse);
             window->setMask(shape);
         }
-        element.place = outer.topLeft();
+        element.place = place;
         element.clientSize = inner;
     }
 
