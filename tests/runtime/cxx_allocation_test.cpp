@@ -15,6 +15,8 @@ using namespace test_windows;
 // More than any heap has, without asking the heap (a sanitizer stops a process that asks); kept
 // from the compiler, which would warn of a size larger than any object.
 volatile std::size_t tooMuch = SIZE_MAX - 8;
+// Where a block is kept, so that the compiler cannot drop an allocation whose result goes unused.
+void* volatile kept = nullptr;
 
 struct alignas(256) Wide {
     unsigned char bytes[300];
@@ -41,8 +43,8 @@ TEST(CxxAllocation, ARefusedAlignedBlockEndsInTheReport) {
         const char* name;
         void (*allocate)();
     } forms[] = {
-        {"aligned new", [] { static_cast<void>(::operator new(tooMuch, std::align_val_t{64})); }},
-        {"aligned new[]", [] { static_cast<void>(::operator new[](tooMuch, std::align_val_t{256})); }},
+        {"aligned new", [] { kept = ::operator new(tooMuch, std::align_val_t{64}); }},
+        {"aligned new[]", [] { kept = ::operator new[](tooMuch, std::align_val_t{256}); }},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
