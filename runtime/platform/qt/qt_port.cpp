@@ -543,6 +543,11 @@ private:
         static int argc = 1;
         static char name[] = "quenvo";
         static char* argv[] = {name, nullptr};
+        // With no session bus (ssh -X, a bare X session) libdbus would start one for Qt's
+        // accessibility bridge: a daemon that outlives the program and a file in the home folder.
+        // No screen reader could be reached without a bus anyway; an address of no known kind
+        // makes the bridge give up instead.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         qtMessages = qInstallMessageHandler(startUpMessages);
         auto* application = new QApplication(argc, argv);
         qInstallMessageHandler(qtMessages);
