@@ -41,6 +41,9 @@ trap 'exit 130' INT TERM
 source "$here/../../tests/qt/display.sh"
 qt_display "$work" openbox || exit 1
 export XDG_RUNTIME_DIR=$work
+# No session bus, for both programs alike: quenvo then starts none, and the minimal program must
+# not start one (libdbus would, with dbus-x11 installed) and be timed for it.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Starts a program, waits for a mapped window of its process; $elapsed: the milliseconds taken.
