@@ -69,6 +69,13 @@ bool disabledByModalWindow(const LoadedWindow& window) {
     return false;
 }
 
+// The window that was active when a modal window was loaded, if it is still there.
+LoadedWindow* stillThere(const std::optional<std::pair<WindowId, std::uint64_t>>& activeBefore) {
+    if (!activeBefore) return nullptr;
+    LoadedWindow* before = runtimeState().find(activeBefore->first, activeBefore->second);
+    return before && port().windowExists(before->handle) ? before : nullptr;
+}
+
 }  // namespace
 
 void carryOutDestroyRequest(LoadedWindow& window) {
@@ -85,10 +92,8 @@ void closeWindowNow(LoadedWindow& window) {
     // program takes the foreground, and a program in the background cannot activate its windows
     // again. So the window active before the modal load is activated first, while the program
     // still holds the foreground.
-    if (window.activeBefore && port().active() == window.handle) {
-        RuntimeState& s = runtimeState();
-        if (LoadedWindow* before = s.find(window.activeBefore->first, window.activeBefore->second);
-            before && port().windowExists(before->handle) && port().isEnabled(before->handle))
+    if (port().active() == window.handle) {
+        if (LoadedWindow* before = stillThere(window.activeBefore); before && port().isEnabled(before->handle))
             port().activateWindow(before->handle);
     }
     port().destroyWindow(window.handle);  // reports destroyed(), which takes the record away
@@ -123,10 +128,6 @@ void windowDestroyed(LoadedWindow& window) {
     // The platform hands activation to the window next in its order, which is another program's
     // when the user came back to the modal window from there: the waiting routine expects its
     // own window active again.
-    if (activeBefore) {
-        if (LoadedWindow* before = s.find(activeBefore->first, activeBefore->second);
-            before && port().windowExists(before->handle))
-            port().activateWindow(before->handle);
-    }
+    if (LoadedWindow* before = stillThere(activeBefore)) port().activateWindow(before->handle);
     if (s.loaded.empty() && s.quitOnLastWindow) port().postQuit(0);
 }

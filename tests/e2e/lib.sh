@@ -12,6 +12,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../qt/display.sh"
 screen_size=1024x768
 e2e_wait_factor=${E2E_WAIT_FACTOR:-1}
 
@@ -74,13 +75,10 @@ e2e_start_display() {
   [ "$started" = 1 ] || { e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1; }
   [ "${E2E_NO_DESKTOP:-0}" = 1 ] || return 0
   # Without wine's desktop a window manager frames and activates the windows.
-  openbox --sm-disable >"$e2e_work/wm.log" 2>&1 &
-  e2e_wm_pid=$!
-  for i in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  e2e_log "e2e: openbox did not start"; return 1
+  local status=0
+  start_openbox "$e2e_work" || status=$?
+  e2e_wm_pid=$wm_pid
+  return "$status"
 }
 
 # A prefix of the run's own, copied from the template, whose virtual desktop makes activation and

@@ -51,8 +51,7 @@ m_measure() {
   at96=$(awk -v w="$what" '$1 == w {print $2}' "$yardstick")
   [ -n "$at96" ] || { e2e_expect "$what: yardstick" none "a 96-dpi measure"; return; }
   case "$value" in
-    *x*) q_dpi=$m_dpi q_expect_scaled "$what: width" "${value%x*}" "${at96%x*}"
-         q_dpi=$m_dpi q_expect_scaled "$what: height" "${value#*x}" "${at96#*x}" ;;
+    *x*) q_dpi=$m_dpi q_expect_scaled_size "$what" "$value" "$at96" ;;
     *) q_dpi=$m_dpi q_expect_scaled "$what" "$value" "$at96" ;;
   esac
 }

@@ -55,12 +55,17 @@ q_expect_scaled() {
   fi
 }
 
-# Checks a control's drawn extent (WxH) against its 96-dpi one, both ways. q_expect_ink NAME LINE AT96
+# The same for a size, WxH: q_expect_scaled_size NAME ACTUAL AT96
+q_expect_scaled_size() {
+  q_expect_scaled "$1: width" "${2%x*}" "${3%x*}"
+  q_expect_scaled "$1: height" "${2#*x}" "${3#*x}"
+}
+
+# Checks a control's drawn extent against its 96-dpi one, both ways. q_expect_ink NAME LINE AT96
 q_expect_ink() {
-  local name=$1 ink
-  ink=$(e2e_field "$2" ink); ink=${ink##*,}
-  q_expect_scaled "$name: width" "${ink%x*}" "${3%x*}"
-  q_expect_scaled "$name: height" "${ink#*x}" "${3#*x}"
+  local ink
+  ink=$(e2e_field "$2" ink)
+  q_expect_scaled_size "$1" "${ink##*,}" "$3"
 }
 
 # Reads the state into $q_state, MainWindow's line into $q_main.

@@ -13,7 +13,13 @@ qt_display() {
   unset WAYLAND_DISPLAY
   wm_pid=
   [ "$2" = openbox ] || return 0
-  openbox --sm-disable ${4:+--config-file "$4"} >"$1/wm.log" 2>&1 &
+  start_openbox "$1" "${4:-}"
+}
+
+# start_openbox WORK_DIR [CONFIG]: openbox on DISPLAY, its log in WORK_DIR/wm.log; sets wm_pid and
+# returns once it runs. The Windows program's suite uses it too, when it runs without wine's desktop.
+start_openbox() {
+  openbox --sm-disable ${2:+--config-file "$2"} >"$1/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
   echo "openbox did not start" >&2

@@ -230,7 +230,8 @@ void field(std::string& out, const char* key, const std::string& value) {
 }
 void flag(std::string& out, const char* key, bool value) { field(out, key, value ? "1" : "0"); }
 
-void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, bool ink) {
+// With inkDpi (the screen's dpi) non-zero, each control's ink too.
+void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int inkDpi) {
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
     GUITHREADINFO gui{};
@@ -290,7 +291,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, bool in
             }
             flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
         }
-        if (ink) field(out, "ink", inkOf(child, screenDpi()));
+        if (inkDpi) field(out, "ink", inkOf(child, inkDpi));
         field(out, "text", quoted(windowText(child)));
         out += '\n';
     }
@@ -299,6 +300,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, bool in
 std::string dump(const Options& options) {
     const std::set<DWORD> processes = programProcesses(options);
     const HWND foreground = GetForegroundWindow();
+    const int inkDpi = options.ink ? screenDpi() : 0;
     std::string out;
     int z = 0;
     for (HWND hwnd : topLevelWindows()) {
@@ -306,7 +308,7 @@ std::string dump(const Options& options) {
         DWORD process = 0;
         GetWindowThreadProcessId(hwnd, &process);
         if (!options.all && !processes.count(process)) continue;
-        describeWindow(out, hwnd, z++, foreground, options.ink);
+        describeWindow(out, hwnd, z++, foreground, inkDpi);
     }
     return out;
 }
@@ -437,6 +439,11 @@ int dpiChange(HWND window, int dpi) {
     return status;
 }
 
+// A window handle given on the command line, in decimal or 0x hexadecimal.
+HWND handleArgument(const std::wstring& text) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(text.c_str(), nullptr, 0)));
+}
+
 int usage() {
     writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] | wait TEXT [ms] | wait-not TEXT [ms] | "
              "shot FILE.png [hwnd] | close hwnd|owner | dpichange hwnd DPI\n");
@@ -487,20 +494,15 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (command == L"shot" && args.size() >= 2) {
-        HWND window = args.size() > 2 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-                                            std::wcstoull(args[2].c_str(), nullptr, 0)))
-                                      : nullptr;
-        return shot(args[1], window);
+        return shot(args[1], args.size() > 2 ? handleArgument(args[2]) : nullptr);
     }
     if (command == L"dpichange" && args.size() >= 3) {
-        const HWND target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(args[1].c_str(), nullptr, 0)));
+        const HWND target = handleArgument(args[1]);
         const int dpi = static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 10));
         return dpiChange(target, dpi);
     }
     if (command == L"close" && args.size() >= 2) {
-        HWND target = args[1] == L"owner" ? FindWindowW(L"QuenvoOwner", nullptr)
-                                          : reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-                                                std::wcstoull(args[1].c_str(), nullptr, 0)));
+        const HWND target = args[1] == L"owner" ? FindWindowW(L"QuenvoOwner", nullptr) : handleArgument(args[1]);
         if (!IsWindow(target) || !PostMessageW(target, WM_CLOSE, 0, 0)) {
             writeOut("close: no such window\n");
             return 1;

@@ -209,7 +209,7 @@ void HeadlessPort::setFocus(NativeHandle handle) {
     if (handle == focus_ || node(handle) == nullptr) return;
     const NativeHandle top = topLevelOf(handle);
     if (top != active_) {
-        if (anotherProgramInFront()) return;  // the foreground rule, as for activateWindow
+        if (anotherProgramInFront_) return;  // the foreground rule, as for activateWindow
         activate(top);
     }
     if (handle == focus_ || node(handle) == nullptr) return;

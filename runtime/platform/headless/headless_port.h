@@ -110,7 +110,7 @@ public:
     // Windows' foreground rule: while another program is in front, the program cannot activate
     // its own windows; only the user brings it back (wine lets it).
     void activateWindow(NativeHandle window) override {
-        if (!anotherProgramInFront()) activate(window);
+        if (!anotherProgramInFront_) activate(window);
     }
     NativeHandle active() override { return active_; }
     void repaint(NativeHandle) override {}
@@ -156,7 +156,6 @@ private:
     static void typeOver(Node& box, std::string_view typed);
     void activate(NativeHandle window);
     void deactivateAll();
-    bool anotherProgramInFront() const { return anotherProgramInFront_; }
     void queue(std::function<void()> action);
     void queueKey(KeyStroke stroke);
     void request(std::string entry) { requests_.push_back(std::move(entry)); }
