@@ -1,24 +1,60 @@
 #!/usr/bin/env bash
 # The Linux program in each desktop configuration of desktops.rows, on an Xvfb display of the
-# row's own. MainWindow, as the screen shows it with its frame, is centred on the
-# primary monitor; its client area is never smaller than the one Windows gives it (358x262 with a
-# 3-pixel frame and a 23-pixel caption: 352x233, times the scale), so no control is cut off; and
-# under a frame as thin as that, its outer size is the defined one times the scale.
-# Usage: desktop_matrix.sh PROGRAM [ROWS]
+# row's own, used as a person would: it shows MainWindow, opens the about window from the menu and
+# closes it with Esc, poses and judges one problem, and ends with Esc. Read from outside, in every
+# row:
+# - MainWindow, as the screen shows it with its frame, is centred on the primary monitor; under a
+#   frame as thin as Windows' (3 pixels, a 23-pixel caption) its outer size is the defined one times
+#   the scale;
+# - no framed window's client area is smaller than the one Windows gives it (MainWindow 358x262:
+#   352x233; the about window 280x166: 274x137; times the scale), so no control is cut off;
+# - buttons keep Fusion's light face and the boxes their colours, whatever the theme's palette;
+# - the menu opens the about window, and Esc ends the program with 0.
+# Usage: desktop_matrix.sh PROGRAM SILENT_WM [ROWS]
 set -uo pipefail
-program=$1 rows=${2:-$(dirname "$0")/desktops.rows}
+program=$1 silent_wm=$2 rows=${3:-$(dirname "$0")/desktops.rows}
 source "$(dirname "$0")/display.sh"
+source "$(dirname "$0")/x11_reading.sh"
 failed=0 passed=0
 check() {  # row, name, condition, what was seen
   if eval "$3"; then passed=$((passed + 1)); else echo "FAIL [$1] $2: $4" >&2; failed=$((failed + 1)); fi
 }
 # A window's place and size on the screen: x y width height.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+geometry() { client_of "$1"; }
+# The program's mapped windows, one id a line.
+windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
+# The frame the screen shows around a window: openbox reparents the client into its frame; with
+# no window manager (or one that frames nothing) the window is all there is.
+frame_of() {
+  if [ "$wm" = openbox ]; then xwininfo -id "$1" -children | awk '/Parent window id/ {print $4}'; else echo "$1"; fi
 }
+scaled() { awk -v s="$factor" -v n="$1" 'BEGIN {printf "%d", n * s + 0.5}'; }
+bright() { local r g b; IFS=, read -r r g b <<<"$1"; echo $((r + g + b)); }
+
+# qt6ct's settings: a colour scheme of its own (darker, waves: both dark) and the size of the
+# general font. Written as
+# qt6ct itself saves them, to a new file put in the old one's place.
+qt6ct_config() {
+  mkdir -p "$work/config/qt6ct"
+  cat >"$work/config/qt6ct/qt6ct.conf.new" <<CONF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/$2.conf
+custom_palette=true
+style=Fusion
+
+[Fonts]
+general="DejaVu Sans,$1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+fixed="DejaVu Sans Mono,$1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+
+[Interface]
+stylesheets=/usr/share/qt6ct/qss/fusion-fixes.qss
+CONF
+  mv "$work/config/qt6ct/qt6ct.conf.new" "$work/config/qt6ct/qt6ct.conf"
+}
+
 run_row() {
-  local name=$1 screen=$2 primary=$3 scale=$4 title=$5 wm=$6 xft=$7 work window frame x y w h config=
-  work=$(mktemp -d)
+  local name=$1 screen=$2 primary=$3 scale=$4 title=$5 xft=$7 theme=$8 bus=$9 config=
+  wm=$6 work=$(mktemp -d) program_pid= tag="desktop_matrix [$1]"
   if [ "$title" != - ]; then
     config=$work/rc.xml
     cat >"$config" <<XML
@@ -31,7 +67,14 @@ run_row() {
 </openbox_config>
 XML
   fi
-  qt_display "$work" "$wm" "$screen" "$config" || { failed=$((failed + 1)); return; }
+  local display_wm=$wm
+  [ "$wm" = silent ] && display_wm=none
+  qt_display "$work" "$display_wm" "$screen" "$config" || { failed=$((failed + 1)); return; }
+  if [ "$wm" = silent ]; then
+    "$silent_wm" >"$work/silent.log" 2>&1 &
+    wm_pid=$!
+    until_true 'grep -q running "$work/silent.log"'
+  fi
   [ "$xft" = - ] || echo "Xft.dpi: $xft" | xrdb -merge
   local mx=0 my=0 mw=${screen%x*} mh=${screen#*x}
   if [ "$primary" != - ]; then
@@ -39,49 +82,165 @@ XML
     mx=$(cut -d+ -f2 <<<"$primary") my=$(cut -d+ -f3 <<<"$primary")
     xrandr --setmonitor left "${mx}/508x${mh}/286+0+0" none >/dev/null &&
       xrandr --setmonitor "*primary" "${mw}/508x${mh}/286+${mx}+${my}" none >/dev/null ||
-      echo "desktop_matrix [$name]: xrandr --setmonitor failed" >&2
+      echo "$tag: xrandr --setmonitor failed" >&2
   fi
-  mkdir -m 700 "$work/home" "$work/runtime"
-  HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_SCALE_FACTOR=$scale "$program" >"$work/program.log" 2>&1 &
-  local program_pid=$!
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
+  mkdir -m 700 "$work/home" "$work/runtime" "$work/config"
+  local theme_env=()
+  if [ "$theme" = qt6ct ]; then
+    qt6ct_config 9 darker
+    theme_env=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/config")
+  fi
+  # With a session bus of the row's own, as on a desktop; or with none, as under ssh -X or in a
+  # bare X session.
+  local daemons_before bus_address=disabled: bus_pid=
+  daemons_before=$(pgrep -c -x dbus-daemon)
+  if [ "$bus" != none ]; then
+    { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  fi
+  env -u DBUS_SESSION_BUS_ADDRESS ${bus_pid:+DBUS_SESSION_BUS_ADDRESS=$bus_address} HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_SCALE_FACTOR="$scale" "${theme_env[@]}" \
+    "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  local main
+  until_true '[ -n "$(windows)" ]' && main=$(windows | head -n 1)
+  if [ -z "${main:-}" ]; then
     echo "FAIL [$name] no window shown" >&2; cat "$work/program.log" >&2; failed=$((failed + 1))
   else
-    sleep 0.5
-    # openbox reparents the client into its frame: the frame is what the screen shows. With no
-    # window manager the window is all there is.
-    frame=$window
-    [ "$wm" = none ] || frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ {print $4}')
-    local cx cy cw ch
-    read -r cx cy cw ch < <(geometry "$window")
-    read -r x y w h < <(geometry "$frame")
-    local want_w want_h least_w least_h
-    # Xft.dpi scales as QT_SCALE_FACTOR does: by dpi/96.
-    local factor=$scale
-    [ "$xft" = - ] || factor=$(awk -v s="$scale" -v d="$xft" 'BEGIN {print s * d / 96}')
-    want_w=$(awk -v s="$factor" 'BEGIN {printf "%d", 358 * s + 0.5}') want_h=$(awk -v s="$factor" 'BEGIN {printf "%d", 262 * s + 0.5}')
-    least_w=$(awk -v s="$factor" 'BEGIN {printf "%d", 352 * s}') least_h=$(awk -v s="$factor" 'BEGIN {printf "%d", 233 * s}')
-    check "$name" "client area" '[ "$cw" -ge "$least_w" ] && [ "$ch" -ge "$least_h" ]' \
-      "${cw}x$ch, less than Windows' ${least_w}x$least_h: controls are cut off"
-    [ "$title" != - ] ||
-      check "$name" "outer size" '[ $((w - want_w)) -le 3 ] && [ $((want_w - w)) -le 3 ] && [ $((h - want_h)) -le 3 ] && [ $((want_h - h)) -le 3 ]' \
-        "${w}x$h, the defined 358x262 at $factor is ${want_w}x$want_h"
-    local dx=$((2 * (x - mx) + w - mw)) dy=$((2 * (y - my) + h - mh))
-    check "$name" "centred on the primary monitor" '[ ${dx#-} -le 3 ] && [ ${dy#-} -le 3 ]' \
-      "${w}x$h at $x,$y on the primary ${mw}x$mh+$mx+$my"
+    check_row "$name" "$scale" "$title" "$xft" "$theme" "$bus" "$mx" "$my" "$mw" "$mh" "$main" "$daemons_before"
   fi
-  kill "$program_pid" $wm_pid "$xvfb_pid" 2>/dev/null
-  wait "$program_pid" $wm_pid "$xvfb_pid" 2>/dev/null
+  kill $program_pid $wm_pid "$xvfb_pid" $bus_pid 2>/dev/null
+  wait $program_pid $wm_pid "$xvfb_pid" 2>/dev/null
+  [ -z "$bus_pid" ] || until_true '! kill -0 "$bus_pid" 2>/dev/null'  # not the next row's child
   rm -rf "$work"
 }
-while read -r name screen primary scale title wm xft; do
+
+# MainWindow's menu bar: it ends where the board picture (dark) begins, in the client area at
+# $cx,$cy.
+menu_height() {
+  local y p
+  for y in $(seq 0 "$(scaled 40)"); do
+    p=$(pixel $((cx + 2)) $((cy + y)))
+    [ "$(bright "$p")" -lt 300 ] && { echo "$y"; return; }
+  done
+  echo 0
+}
+
+check_row() {
+  local name=$1 scale=$2 title=$3 xft=$4 theme=$5 bus=$6 mx=$7 my=$8 mw=$9 mh=${10} main=${11} daemons_before=${12}
+  sleep 0.5
+  local cx cy cw ch x y w h
+  read -r cx cy cw ch < <(geometry "$main")
+  read -r x y w h < <(geometry "$(frame_of "$main")")
+  # Xft.dpi scales as QT_SCALE_FACTOR does: by dpi/96.
+  factor=$scale
+  [ "$xft" = - ] || factor=$(awk -v s="$scale" -v d="$xft" 'BEGIN {print s * d / 96}')
+  local want_w want_h least_w least_h
+  want_w=$(scaled 358) want_h=$(scaled 262) least_w=$(scaled 352) least_h=$(scaled 233)
+  least_w=$((least_w - 1)) least_h=$((least_h - 1))  # rounding of fractional scales
+  check "$name" "client area" '[ "$cw" -ge "$least_w" ] && [ "$ch" -ge "$least_h" ]' \
+    "${cw}x$ch, less than Windows' ${least_w}x$least_h: controls are cut off"
+  [ "$title" != - ] ||
+    check "$name" "outer size" '[ $((w - want_w)) -le 3 ] && [ $((want_w - w)) -le 3 ] && [ $((h - want_h)) -le 3 ] && [ $((want_h - h)) -le 3 ]' \
+      "${w}x$h, the defined 358x262 at $factor is ${want_w}x$want_h"
+  local dx=$((2 * (x - mx) + w - mw)) dy=$((2 * (y - my) + h - mh))
+  check "$name" "centred on the primary monitor" '[ ${dx#-} -le 3 ] && [ ${dy#-} -le 3 ]' \
+    "${w}x$h at $x,$y on the primary ${mw}x$mh+$mx+$my"
+
+  # The theme changes while the program runs, as when a person picks another dark scheme and a
+  # larger font in qt6ct: the menus show the font once qt6ct has read its file again; nothing else
+  # of the program changes.
+  [ "$theme" = qt6ct ] && qt6ct_config 22 waves
+  local menu_h
+  menu_h=$(menu_height)
+  check "$name" "a menu bar" '[ "$menu_h" -ge "$(scaled 15)" ] && [ "$menu_h" -le "$(scaled 30)" ]' "${menu_h} pixels high"
+  # Client coordinates below the menu bar, at the scale.
+  at() { echo $((cx + $(scaled "$1"))) $((cy + menu_h + $(scaled "$2"))); }
+  # The menu opens the about window.
+  local before popup about ph
+  before=$(windows | sort)
+  open_menu() {
+    click_at $((cx + $(scaled 30))) $((cy + menu_h / 2))
+    until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
+    popup=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
+    read -r _ _ _ ph < <(geometry "$popup")
+  }
+  open_menu
+  if [ "$theme" = qt6ct ]; then
+    # Reopened until the menu shows the theme's new font, for up to 10 s.
+    for _ in $(seq 10); do
+      [ "${ph:-0}" -ge 32 ] && break
+      xdotool key Escape; sleep 1
+      open_menu
+    done
+    check "$name" "the theme's font reached the menus (the change applied)" '[ "${ph:-0}" -ge 32 ]' "a menu ${ph:-0} pixels high"
+  fi
+  xdotool key Down Return
+  until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ] && ! windows | grep -qx "${popup:-none}"'
+  about=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
+  check "$name" "the menu opens the about window" '[ -n "$about" ]' "no new window"
+  if [ -n "$about" ]; then
+    local aw ah least_aw least_ah
+    read -r _ _ aw ah < <(geometry "$about")
+    least_aw=$(($(scaled 274) - 1)) least_ah=$(($(scaled 137) - 1))
+    check "$name" "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
+      "${aw}x$ah, less than Windows' ${least_aw}x$least_ah: its button is cut off"
+    xdotool key Escape
+    until_true '! windows | grep -qx "$about"'
+    check "$name" "Esc closes the about window" '! windows | grep -qx "$about"' "still shown"
+  fi
+
+  # The theme's palette and font, now applied in a qt6ct row, leave the program's colours and its
+  # menu bar alone.
+  check "$name" "the menu bar keeps its height" '[ "$(menu_height)" = "$menu_h" ]' "$(menu_height) pixels, not $menu_h"
+  local button_face right_box
+  button_face=$(pixel $(at 283 123))  # the + button, away from its caption
+  right_box=$(pixel $(at 12 124))     # the right answers' box, green
+  check "$name" "buttons keep their light face" '[ "$(bright "$button_face")" -ge 600 ]' "$button_face"
+  check "$name" "the boxes keep their colours" '[[ "$right_box" =~ ^0,1[0-9][0-9],0$ ]]' "right answers' box $right_box"
+
+
+  # One problem posed and judged: the verdict window shows and Esc closes it.
+  click_at $(at 296 132)  # +
+  click_at $(at 176 56)   # the problem box
+  local text a b
+  text=$(focused_text)
+  if [[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]; then
+    a=${BASH_REMATCH[1]} b=${BASH_REMATCH[2]}
+    xdotool type --delay 30 "$((a + b))"
+    before=$(windows | sort)
+    click_at $(at 116 172)  # the judge button
+    until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
+    local verdict
+    verdict=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
+    check "$name" "the verdict window shows" '[ -n "$verdict" ]' "no verdict after a right answer"
+    xdotool key Escape
+    until_true '! windows | grep -qx "${verdict:-none}"'
+    check "$name" "Esc closes the verdict window" '! windows | grep -qx "${verdict:-none}"' "still shown"
+  else
+    check "$name" "an addition posed" false "the problem box holds '$text'"
+  fi
+
+  # Esc ends the program with 0.
+  xdotool key Escape
+  local i status=running
+  for i in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; program_pid=; }
+  check "$name" "Esc ends the program with 0" '[ "$status" = 0 ]' "exit status $status"
+
+  if [ "$wm" = silent ]; then
+    local asked
+    asked=$(grep -c requested "$work/silent.log")
+    check "$name" "a silent window manager is asked once" '[ "$asked" = 1 ]' "asked $asked times"
+  fi
+  if [ "$bus" = none ]; then
+    check "$name" "no session bus started" '[ "$(pgrep -c -x dbus-daemon)" -le "$daemons_before" ]' "a dbus-daemon runs"
+    check "$name" "no files written" '[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ]' \
+      "$(find "$work/home" "$work/runtime" -mindepth 1 | head -n 3 | tr '\n' ' ')"
+  fi
+}
+
+while read -r name screen primary scale title wm xft theme bus; do
   case "$name" in '' | '#'*) continue ;; esac
-  run_row "$name" "$screen" "$primary" "$scale" "$title" "$wm" "$xft"
+  run_row "$name" "$screen" "$primary" "$scale" "$title" "$wm" "$xft" "$theme" "$bus"
 done <"$rows"
 echo "desktop_matrix: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -89,13 +90,22 @@ bool isInput(QEvent::Type type) {
     }
 }
 
-// Fusion, without the icon a menu bar shows when its items do not fit: the program's menus
-// always fit, and looking that icon up loads every image format plugin at the first menu bar.
+// Fusion, with the icon a menu bar shows when its items do not fit drawn here: looking Fusion's
+// up loads every image format plugin at the first menu bar.
 class ProgramStyle final : public QProxyStyle {
 public:
     ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
-        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) return {};
+        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+            QPixmap chevrons(16, 16);
+            chevrons.fill(Qt::transparent);
+            QPainter painter(&chevrons);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(64, 64, 64), 1.5));
+            for (int x : {4, 9}) painter.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 3.5, 8), QPointF(x, 12)}));
+            if (icon == SP_ToolBarVerticalExtensionButton) chevrons = chevrons.transformed(QTransform().rotate(90));
+            return QIcon(chevrons);
+        }
         return QProxyStyle::standardIcon(icon, option, widget);
     }
 };
@@ -553,6 +563,9 @@ private:
         qInstallMessageHandler(qtMessages);
         application->setQuitOnLastWindowClosed(false);
         QApplication::setStyle(new ProgramStyle);
+        // Fusion's own colours, whatever the desktop's palette: a dark one would put dark grey
+        // buttons and menus on the program's pink and green windows.
+        QApplication::setPalette(QApplication::style()->standardPalette());
         QApplication::setFont(fontOf(std::nullopt));
         // Every window shows the program icon: none has one of its own.
         QIcon icon;
@@ -580,6 +593,9 @@ private:
         if (items.empty()) return nullptr;
         auto* bar = new QMenuBar(window);
         bar->setNativeMenuBar(false);
+        // Its own font, as the window's height counts the bar: a theme's larger application font
+        // would push the items into the overflow button.
+        bar->setFont(fontOf(std::nullopt));
         std::vector<QWidget*> open{bar};  // where the items of each level go; null under a hidden item
         for (std::size_t i = 0; i < items.size(); ++i) {
             const MenuItemDefinition& item = items[i];

@@ -74,7 +74,14 @@ void paintPicture(QPainter& painter, QRect area, const DecodedPicture& picture, 
 
 TopWindow::TopWindow(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), client(new ClientArea(this)) {}
 
-void TopWindow::resizeEvent(QResizeEvent*) {
+void TopWindow::resizeEvent(QResizeEvent*) { layOut(); }
+
+bool TopWindow::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) layOut();
+    return QWidget::event(event);
+}
+
+void TopWindow::layOut() {
     const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
     if (menuBar) menuBar->setGeometry(0, 0, width(), menuHeight);
     client->setGeometry(0, menuHeight, width(), std::max(height() - menuHeight, 0));

@@ -44,7 +44,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;  // the client area takes what the menu bar leaves
+    bool event(QEvent* event) override;        // and again when the menu bar's size changes
     void closeEvent(QCloseEvent* event) override;  // closing is the runtime's decision
+
+private:
+    void layOut();
 };
 
 class LabelBox final : public QWidget {

@@ -34,18 +34,28 @@ int cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb
     return found;
 }
 
+// The running window manager's check window; 0 for none.
+xcb_window_t windowManager(xcb_connection_t* c) {
+    std::uint32_t check = 0;
+    return cardinals(c, rootWindow(c), xcbAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, &check, 1) == 1 ? check : 0;
+}
+
+// A window manager that left the question about a frame unanswered, by its check window: it is
+// not asked again, so no later window waits for it. Another manager, started meanwhile, is.
+xcb_window_t silentManager = 0;
+
 }  // namespace
 
 bool windowManagerRunning() {
     xcb_connection_t* c = connection();
-    if (!c) return false;
-    std::uint32_t check = 0;
-    return cardinals(c, rootWindow(c), xcbAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, &check, 1) == 1 && check;
+    return c && windowManager(c);
 }
 
 bool askFrameExtents(WId window) {
     xcb_connection_t* c = connection();
-    if (!c || !windowManagerRunning()) return false;
+    if (!c) return false;
+    const xcb_window_t manager = windowManager(c);
+    if (!manager || manager == silentManager) return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -70,6 +80,7 @@ FrameExtents frameExtents(WId window) {
                     static_cast<int>(values[3])};
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
+    silentManager = windowManager(c);
     return {};
 }
 

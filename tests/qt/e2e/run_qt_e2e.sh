@@ -43,27 +43,15 @@ expect() {  # name, actual, expected
 
 # --- The display and the window manager.
 source "$(dirname "$0")/../display.sh"
+source "$(dirname "$0")/../x11_reading.sh"
+tag="e2e [$wm]"
 qt_display "$work" "$wm" || exit 1
 # The program's home, temporary and runtime folders start empty, and must end so: it keeps no files.
 mkdir -m 700 "$work/home" "$work/tmp" "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-# Polls a shell condition for up to 10 s.
-until_true() {
-  local i
-  for i in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
-  echo "e2e [$wm]: gave up waiting for: $1" >&2
-  return 1
-}
-
 # The program's mapped top-level windows, one id a line.
 windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
-# x y width height of a window's client area, on the screen.
-client_of() {
-  [ -n "$1" ] || return 0  # xwininfo without an id would wait for a click
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
 # left right top bottom: the frame the window manager put around it (0 with none).
 extents_of() {
   [ -n "$1" ] || { echo 0 0 0 0; return; }
@@ -95,45 +83,13 @@ expect_until() {  # name, condition
   expect "$1" "$?" 0
 }
 
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
 # A control of MainWindow by its place in the client area below the menu bar.
 main_click() { click_at $((main_x + $1 + $3 / 2)) $((main_y + menu_h + $2 + $4 / 2)); }
-# The text of the box that has the focus, copied through the clipboard. A copy that does not
-# happen (the focus elsewhere, or on an empty box) leaves the clipboard as it was, which may be
-# just the text a check expects: a sentinel goes in first, and reading it back fails the copy.
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-clip_sentinel="e2e: nothing copied"
-focused_text() {
-  local i text=$clip_sentinel clip_pid
-  # xclip in the foreground owns the clipboard until the program takes it over, and then ends;
-  # it is stopped here in any case, this being a subshell the suite's clean-up does not see.
-  printf %s "$clip_sentinel" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  clip_pid=$!
-  if until_true '[ "$(clipboard)" = "$clip_sentinel" ]'; then
-    xdotool key ctrl+a ctrl+c
-    for i in $(seq 20); do
-      text=$(clipboard)
-      [ "$text" != "$clip_sentinel" ] && break
-      sleep 0.1
-    done
-    xdotool key End
-  fi
-  kill "$clip_pid" 2>/dev/null; wait "$clip_pid" 2>/dev/null
-  if [ "$text" = "$clip_sentinel" ]; then
-    echo "e2e [$wm]: Ctrl+C copied nothing" >&2
-    echo "<nothing copied>"
-    return 1
-  fi
-  printf '%s\n' "$text"
-}
 main_text() { main_click "$@"; focused_text; }
 
 shot() {  # name [window]
   import -window "${2:-root}" "$work/$1.png" 2>/dev/null
   [ -z "$shots" ] || { mkdir -p "$shots"; cp "$work/$1.png" "$shots/$wm-$1.png"; }
-}
-pixel() {  # x y: the screen pixel as "r,g,b"
-  import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
 # A screen rectangle ("WxH+X+Y") taken four times over a second: how many of the shots differ.
