@@ -528,6 +528,12 @@ protected:
             }
             return false;
         }
+        // An input method's text and the context menu (the Menu key, or a right click that came
+        // through) go straight to the control that has Qt's focus, past the window's input.
+        if (type == QEvent::InputMethod || type == QEvent::ContextMenu) {
+            auto found = byWidget_.find(watched);
+            return found != byWidget_.end() && !isEnabled(elements_[found->second].window);
+        }
         if (type == QEvent::Move || type == QEvent::Resize) {
             geometryChanged(watched);
             return false;
