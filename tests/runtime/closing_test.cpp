@@ -274,4 +274,36 @@ TEST_F(Closing, TheWindowActiveBeforeAModalWindowIsActiveAgainAfterIt) {
     EXPECT_EQ(run(), 0);
 }
 
+// A window manager that refuses the program's own activations: the modal window shows inactive
+// and hears of no activation until the user activates it; closing it still ends the wait.
+TEST_F(Closing, AModalWindowTheWindowManagerWillNotActivateWaitsForTheUser) {
+    onClick(Home, button, [] {
+        loadWindow(Dialog, std::nullopt, true);
+        user().note("Home's wait returned");
+    });
+    onClick(Dialog, button, [] { destroyWindow({Dialog}); });
+    user().then([] { headlessPort().refuseActivations(); });
+    user().click({Home, button});
+    user().then([] {
+        EXPECT_EQ(headlessPort().activeWindow(), Home) << "Dialog shown, not activated";
+        ASSERT_TRUE(headlessPort().window(Dialog));
+        EXPECT_TRUE(headlessPort().window(Dialog)->visible);
+        const Steps log = takeLog();
+        EXPECT_EQ(count(log, "Dialog activation"), 0);
+        EXPECT_EQ(count(log, "Home deactivation"), 0);
+    });
+    user().activateFromOutside(Dialog);
+    user().then([] { EXPECT_EQ(count(takeLog(), "Dialog activation"), 1) << "once the user activates it"; });
+    user().click({Dialog, button});
+    user().then([] {
+        const Steps log = takeLog();
+        EXPECT_EQ(count(log, "Home's wait returned"), 1);
+        EXPECT_FALSE(headlessPort().window(Dialog));
+        EXPECT_TRUE(headlessPort().window(Home)->enabled);
+        EXPECT_EQ(headlessPort().activeWindow(), Home) << "handed on by the window manager as Dialog goes";
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
 }  // namespace

@@ -113,7 +113,7 @@ void HeadlessPort::showWindow(NativeHandle window, ShowCommand command) {
     request("show " + nameOf(window));
     n->visible = true;
     n->minimized = command == ShowCommand::showMinimized;
-    if (!anotherProgramInFront_) activate(window);  // in the background it shows, inactive
+    if (programMayActivate()) activate(window);  // in the background it shows, inactive
 }
 
 bool HeadlessPort::isMinimized(NativeHandle window) {
@@ -209,7 +209,7 @@ void HeadlessPort::setFocus(NativeHandle handle) {
     if (handle == focus_ || node(handle) == nullptr) return;
     const NativeHandle top = topLevelOf(handle);
     if (top != active_) {
-        if (anotherProgramInFront_) return;  // the foreground rule, as for activateWindow
+        if (!programMayActivate()) return;  // as for activateWindow
         activate(top);
     }
     if (handle == focus_ || node(handle) == nullptr) return;

@@ -58,6 +58,10 @@ public:
     void reset(ScreenSize screen = {1024, 768});
     void setStepBudget(int steps) { stepBudget_ = steps; }
     void refuseWindowCreation() { refuseWindows_ = true; }  // as when the system has no room left
+    // A window manager that refuses the program's own activations (focus-stealing prevention on
+    // X11): shown windows stay inactive and activation requests do nothing; the user still
+    // activates a window by clicking it or from the taskbar.
+    void refuseActivations() { refuseActivations_ = true; }
 
     // Acting as a user. Each queues one action, taken by the program's event loop in order.
     void click(ElementRef control);                // a mouse click on a control
@@ -110,7 +114,7 @@ public:
     // Windows' foreground rule: while another program is in front, the program cannot activate
     // its own windows; only the user brings it back (wine lets it).
     void activateWindow(NativeHandle window) override {
-        if (!anotherProgramInFront_) activate(window);
+        if (programMayActivate()) activate(window);
     }
     NativeHandle active() override { return active_; }
     void repaint(NativeHandle) override {}
@@ -170,6 +174,8 @@ private:
     NativeHandle active_ = 0, focus_ = 0;
     NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
     bool anotherProgramInFront_ = false;  // the user went there, or activation passed to it
+    bool refuseActivations_ = false;
+    bool programMayActivate() const { return !anotherProgramInFront_ && !refuseActivations_; }
     int beeps_ = 0;
     bool refuseWindows_ = false;
     std::deque<Posted> posted_;

@@ -2,11 +2,14 @@
 // before Qt's own handling, and the runtime's message queue (posted messages and the quit
 // request) kept here, with Qt's event processing as the wait. Texts are converted from and to
 // GBK at this boundary.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +21,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
@@ -137,7 +141,7 @@ struct Element {
     std::optional<Placement> placement;  // windows not yet placed
 };
 
-class QtPort final : public Port, public QObject {
+class QtPort final : public Port, public QObject, public QAbstractNativeEventFilter {
 public:
     void setIcon(std::span<const IconImage> images) { icon_.assign(images.begin(), images.end()); }
 
@@ -385,9 +389,7 @@ public:
         window->raise();
         window->activateWindow();
         if (!windowManagerRunning()) setInputFocus(window->winId());
-        // The window manager answers later; the runtime hears of the change now, as it happens on
-        // Win32, and the manager's answer then finds it done.
-        changeActive(handle);
+        awaitActivation(handle);
     }
     NativeHandle active() override { return active_; }
     void repaint(NativeHandle handle) override {
@@ -589,8 +591,7 @@ private:
         QObject::connect(&caretRest_, &QTimer::timeout, this,
                          [] { QGuiApplication::styleHints()->setCursorFlashTime(0); });
         caretRest_.start();
-        QObject::connect(application, &QGuiApplication::focusWindowChanged, this,
-                         [this](QWindow* window) { focusWindowChanged(window); });
+        application->installNativeEventFilter(this);
     }
 
     // Level 0 items go on the menu bar, each deeper item into the pop-up of the item before it at
@@ -707,10 +708,15 @@ private:
         if (resized && windowExists(handle) && sink_) sink_->resized(handle);
     }
 
-    // The window manager's view of activation: a disabled window hands it to the window that
-    // disables it, as Win32 never activates a disabled window.
-    void focusWindowChanged(QWindow* native) {
-        const NativeHandle handle = native ? windowOfNative(native) : 0;
+    // Activation follows the X input focus, which the window manager (or, with none, the port)
+    // gives: Qt's own idea of the focus window is no witness, as Qt takes its request to the
+    // manager for the grant. A disabled window hands it to the window that disables it, as Win32
+    // never activates a disabled window.
+    void followInputFocus() {
+        const WId focus = inputFocus();
+        NativeHandle handle = 0;
+        for (const auto& [other, element] : elements_)
+            if (element.window == other && element.widget && focus && element.widget->internalWinId() == focus) handle = other;
         if (handle == active_) return;
         if (handle && !isEnabled(handle)) {
             for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
@@ -721,8 +727,43 @@ private:
             }
             return;
         }
-        if (native && !handle) return;  // the error box
+        if (!handle) {
+            for (const QWidget* other : QApplication::topLevelWidgets())
+                if (focus && other->internalWinId() == focus) return;  // the error box
+        }
         changeActive(handle);
+    }
+
+    // X focus events, seen before Qt's handling: the focus is read once Qt has handled them.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto kind = static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if ((kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) && !focusCheckQueued_) {
+            focusCheckQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    focusCheckQueued_ = false;
+                    followInputFocus();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    // Win32 reports an activation before SetActiveWindow returns; on X11 the window manager grants
+    // it a moment later, or refuses it (focus-stealing prevention). The runtime hears of it once
+    // the window has the input focus: the grant is awaited briefly, the user's input held back
+    // meanwhile, and a refusal leaves the active window as it was. A late grant is reported when
+    // it comes.
+    void awaitActivation(NativeHandle handle) {
+        followInputFocus();  // granted already, as a window manager focuses a new window as it maps it
+        QElapsedTimer waited;
+        waited.start();
+        QTimer wake;  // the wait for events ends at the latest with it
+        wake.start(activationWaitMs);
+        while (active_ != handle && windowExists(handle) && waited.elapsed() < activationWaitMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
 
     // Deactivation before activation, then the focus to the window itself, which the runtime
@@ -769,6 +810,7 @@ private:
         std::uintptr_t payload;
     };
 
+    static constexpr int activationWaitMs = 300;  // a granting window manager answers within milliseconds
     PortEvents* sink_ = nullptr;
     std::map<NativeHandle, Element> elements_;
     std::map<const QObject*, NativeHandle> byWidget_;
@@ -778,6 +820,7 @@ private:
     std::deque<PostedMessage> posted_;
     std::optional<std::int32_t> quit_;
     bool errorBoxRunning_ = false;
+    bool focusCheckQueued_ = false;
     std::vector<IconImage> icon_;
     QTimer caretRest_;   // runs out after five seconds without input
     int blinkTime_ = 0;  // the desktop's caret blink time

@@ -112,3 +112,12 @@ void setInputFocus(WId window) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window), XCB_CURRENT_TIME);
     xcb_flush(c);
 }
+
+WId inputFocus() {
+    xcb_connection_t* c = connection();
+    if (!c) return 0;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == rootWindow(c) ? 0 : focus;
+}

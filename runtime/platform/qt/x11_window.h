@@ -22,3 +22,5 @@ void setSkipTaskbar(WId window);
 void setFixedWindowFunctions(WId window, bool minimizeBox);
 // Gives the window the input focus directly (with no window manager nobody else does).
 void setInputFocus(WId window);
+// The window that has the X input focus; 0 for none, the root, or the pointer's window.
+WId inputFocus();
