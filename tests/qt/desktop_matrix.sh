@@ -11,6 +11,8 @@
 # - buttons keep Fusion's light face and the boxes their colours, whatever the theme's palette;
 # - the menu opens the about window, and Esc ends the program with 0.
 # Usage: desktop_matrix.sh PROGRAM SILENT_WM [ROWS]
+# With SHOTS=DIR set, each row's screen while the about window shows is saved there, cut to
+# MainWindow's frame: DIR/ROW.png.
 set -uo pipefail
 program=$1 silent_wm=$2 rows=${3:-$(dirname "$0")/desktops.rows}
 source "$(dirname "$0")/display.sh"
@@ -181,6 +183,7 @@ check_row() {
     local aw ah least_aw least_ah
     read -r _ _ aw ah < <(geometry "$about")
     least_aw=$(($(scaled 274) - 1)) least_ah=$(($(scaled 137) - 1))
+    [ -z "${SHOTS:-}" ] || { mkdir -p "$SHOTS"; sleep 0.3; import -window root -crop "${w}x$h+$x+$y" "$SHOTS/$name.png"; }
     check "$name" "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
       "${aw}x$ah, less than Windows' ${least_aw}x$least_ah: its button is cut off"
     xdotool key Escape
