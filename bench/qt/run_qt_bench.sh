@@ -38,8 +38,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$here/../../tests/qt/display.sh"
-qt_display "$work" openbox || exit 1
+source "$here/../../tests/display.sh"
+source "$here/../lib.sh"
+test_display "$work" openbox || exit 1
 export XDG_RUNTIME_DIR=$work
 # No session bus, for both programs alike: quenvo then starts none, and the minimal program must
 # not start one (libdbus would, with dbus-x11 installed) and be timed for it.
@@ -60,7 +61,6 @@ stop() {  # also a program the painted timer started, which is not this shell's 
   while [ -e "/proc/$pid" ] && ! grep -q "^State:.*Z" "/proc/$pid/status" 2>/dev/null; do sleep 0.01; done
   pid=
 }
-median() { sort -g | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
 # CPU time of all the process's threads in nanoseconds (scheduler statistics: finer than ticks).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END{print t + 0}'; }
 cpu_percent() {  # pid, seconds: the share of one core over that time
@@ -68,7 +68,6 @@ cpu_percent() {  # pid, seconds: the share of one core over that time
   a=$(cpu_ns "$1"); sleep "$2"; b=$(cpu_ns "$1")
   awk -v d=$((b - a)) -v s="$2" 'BEGIN{printf "%.3f", 100 * d / 1e9 / s}'
 }
-rss_kib() { awk '/VmRSS/{print $2}' "/proc/$1/status"; }
 
 # Where each program's window paints what: found once, on a first start of each (which also
 # warms the file cache for both).
@@ -91,9 +90,9 @@ painted() {  # x y colour program [arguments] -> $elapsed (ms) and $pid
 
 : >"$work/program"; : >"$work/minimal"; : >"$work/ratio"
 for _ in $(seq "$runs"); do
-  painted "$px" "$py" "$pc" "$program"; p=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/program.rss"; stop
-  painted "$mx" "$my" "$mc" "$minimal"; m=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/minimal.rss"; stop
-  painted "$mx" "$my" "$mc" "$minimal" --cjk; c=$elapsed; sleep 0.5; rss_kib "$pid" >>"$work/cjk.rss"; stop
+  painted "$px" "$py" "$pc" "$program"; p=$elapsed; sleep 0.5; resident_kib "$pid" >>"$work/program.rss"; stop
+  painted "$mx" "$my" "$mc" "$minimal"; m=$elapsed; sleep 0.5; resident_kib "$pid" >>"$work/minimal.rss"; stop
+  painted "$mx" "$my" "$mc" "$minimal" --cjk; c=$elapsed; sleep 0.5; resident_kib "$pid" >>"$work/cjk.rss"; stop
   echo "$p" >>"$work/program"; echo "$m" >>"$work/minimal"; echo "$c" >>"$work/cjk"
   awk -v p="$p" -v m="$m" 'BEGIN{printf "%.3f\n", p / m}' >>"$work/ratio"
   awk -v p="$p" -v m="$c" 'BEGIN{printf "%.3f\n", p / m}' >>"$work/cjk.ratio"

@@ -27,6 +27,7 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 source "$here/../../tests/e2e/lib.sh"
+source "$here/../lib.sh"
 e2e_setup
 
 # The Unix process of a running Windows program, found by its file name.
@@ -50,10 +51,8 @@ at() {
   l=$(px "$left") t=$(px "$top")
   echo "$l,$t,$(($(px $((left + width))) - l))x$(($(px $((top + height))) - t))"
 }
-resident_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_kib() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # Starts the program through the probe, which returns once the window is painted; prints the time.
 # The output goes through a file: the program inherits the probe's standard output, and a pipe

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../qt/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../display.sh"
 screen_size=1024x768
 e2e_wait_factor=${E2E_WAIT_FACTOR:-1}
 
@@ -51,28 +51,11 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A display number no other X server holds.
-e2e_free_display() {
-  local n
-  for n in $(seq 90 190); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
-  done
-  return 1
-}
-
 e2e_start_display() {
-  local n
-  n=$(e2e_free_display)
-  Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp -noreset >"$e2e_work/xvfb.log" 2>&1 &
-  e2e_xvfb_pid=$!
-  export DISPLAY=":$n"
-  local i started=0
-  for i in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && { started=1; break; }
-    kill -0 "$e2e_xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ "$started" = 1 ] || { e2e_log "e2e: Xvfb did not start"; cat "$e2e_work/xvfb.log" >&2; return 1; }
+  local started=0
+  start_display "$e2e_work" "$screen_size" || started=$?
+  e2e_xvfb_pid=$xvfb_pid
+  [ "$started" = 0 ] || return 1
   [ "${E2E_NO_DESKTOP:-0}" = 1 ] || return 0
   # Without wine's desktop a window manager frames and activates the windows.
   local status=0

@@ -15,7 +15,7 @@
 # MainWindow's frame: DIR/ROW.png.
 set -uo pipefail
 program=$1 silent_wm=$2 rows=${3:-$(dirname "$0")/desktops.rows}
-source "$(dirname "$0")/display.sh"
+source "$(dirname "$0")/../display.sh"
 source "$(dirname "$0")/x11_reading.sh"
 failed=0 passed=0
 check() {  # row, name, condition, what was seen
@@ -71,7 +71,7 @@ XML
   fi
   local display_wm=$wm
   [ "$wm" = silent ] && display_wm=none
-  qt_display "$work" "$display_wm" "$screen" "$config" || { failed=$((failed + 1)); return; }
+  test_display "$work" "$display_wm" "$screen" "$config" || { failed=$((failed + 1)); return; }
   if [ "$wm" = silent ]; then
     "$silent_wm" >"$work/silent.log" 2>&1 &
     wm_pid=$!

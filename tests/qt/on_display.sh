@@ -4,11 +4,11 @@
 # "running" once it runs.
 # Usage: on_display.sh [--wm "PROGRAM [ARGUMENT...]"] COMMAND [ARGUMENT...]
 set -uo pipefail
-source "$(dirname "$0")/display.sh"
+source "$(dirname "$0")/../display.sh"
 wm=
 [ "${1:-}" = --wm ] && { wm=$2; shift 2; }
 work=$(mktemp -d)
-qt_display "$work" none || exit 1
+test_display "$work" none || exit 1
 if [ -n "$wm" ]; then
   $wm >"$work/wm.log" 2>&1 &
   wm_pid=$!

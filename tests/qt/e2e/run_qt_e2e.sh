@@ -42,10 +42,10 @@ expect() {  # name, actual, expected
 }
 
 # --- The display and the window manager.
-source "$(dirname "$0")/../display.sh"
+source "$(dirname "$0")/../../display.sh"
 source "$(dirname "$0")/../x11_reading.sh"
 tag="e2e [$wm]"
-qt_display "$work" "$wm" || exit 1
+test_display "$work" "$wm" || exit 1
 # The program's home, temporary and runtime folders start empty, and must end so: it keeps no files.
 mkdir -m 700 "$work/home" "$work/tmp" "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
