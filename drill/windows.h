@@ -3,7 +3,7 @@
 // {window, 1} and {window, 0} both name the window itself.
 #pragma once
 
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 namespace MainWindow {
 inline constexpr WindowId id = 1;

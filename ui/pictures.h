@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // be read before it is made, whatever the order of static initialisation.
 #include <vector>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 #include "ui/window_parts.h"
 
 std::span<const WindowDefinition> programWindowDefinitions() {

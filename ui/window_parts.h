@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace ui {
 

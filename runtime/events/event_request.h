@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 struct EventRequest {
     WindowId window = 0;

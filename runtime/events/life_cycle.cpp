@@ -9,7 +9,7 @@
 #include "runtime/events/runtime_error.h"
 #include "runtime/events/shutdown.h"
 #include "runtime/values/text.h"
-#include "runtime/windows/definitions_check.h"
+#include "runtime/definitions/definitions_check.h"
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
 

@@ -1,7 +1,7 @@
 // Start-up, the event loop and shut-down, as the program's entry routine calls them, in order.
 #pragma once
 
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 // Makes the program's folder the current directory, prepares the hidden owner window of modal
 // windows and reads the window definitions kept in the program.

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 // A platform window or control; 0 is none. Only the port knows what it stands for.
 using NativeHandle = std::uintptr_t;

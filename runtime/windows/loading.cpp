@@ -2,7 +2,7 @@
 // other windows disabled and waits in a nested event loop until the window is gone.
 #include "runtime/events/event_loop.h"
 #include "runtime/events/event_request.h"
-#include "runtime/windows/layout.h"
+#include "runtime/definitions/layout.h"
 #include "runtime/windows/window_internals.h"
 #include "runtime/windows/window_services.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 struct LoadedControl {
     const ControlDefinition* definition = nullptr;

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "runtime/values/text.h"
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 // Builds the window afresh from its definition and shows it. A modal load disables the program's
 // other windows and returns only once the window has been destroyed. True also when the window

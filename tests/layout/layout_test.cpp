@@ -1,6 +1,6 @@
 // Centring, rounded corners, gradient rows and the tab order: the platform-free computations of
-// runtime/windows/layout.h, on the program's own windows where they use them.
-#include "runtime/windows/layout.h"
+// runtime/definitions/layout.h, on the program's own windows where they use them.
+#include "runtime/definitions/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace {
 

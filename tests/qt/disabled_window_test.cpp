@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "runtime/platform/port.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Keys, focus and control properties.
 #include <variant>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"

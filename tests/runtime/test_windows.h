@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/platform/headless/headless_port.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace test_windows {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 inline const WindowDefinition& definition(WindowId id) {
     const auto all = programWindowDefinitions();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/events/life_cycle.h"
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 // What reportRuntimeError throws here, so a test can see the report and carry on.
 struct FatalReport {

@@ -6,7 +6,7 @@
 #include "drill/drill_state.h"
 #include "drill/windows.h"
 #include "runtime/platform/headless/headless_port.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 #include "runtime/windows/runtime_state.h"
 
 namespace {

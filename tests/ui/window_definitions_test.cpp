@@ -17,7 +17,7 @@
 #include "drill/windows.h"
 #include "ui/product.h"
 #include "tests/support/program_definitions.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 namespace {
 

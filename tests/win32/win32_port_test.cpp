@@ -16,7 +16,7 @@
 #include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "runtime/platform/qt/gbk_codec.h"
-#include "runtime/windows/layout.h"
+#include "runtime/definitions/layout.h"
 
 namespace {
 // The CJK font the package depends on: every face the definitions name falls back to it.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/platform/qt/pictures.h"
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 QColor colourOf(Colour colour);
 QColor colourOf(const DefaultableColour& colour);  // absent: the dialog face colour

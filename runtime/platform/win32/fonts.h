@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 // The font at a display's dpi (heights are given at 96); the default GUI font when absent. The
 // fonts live as long as the program; there are only a few.

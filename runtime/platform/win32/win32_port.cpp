@@ -16,7 +16,7 @@
 #include "runtime/platform/win32/fonts.h"
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
-#include "runtime/windows/layout.h"
+#include "runtime/definitions/layout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 // At least one window; identifiers non-zero and unique (windows among windows, elements within
 // their window, the window's own element included); names present and unique within a window;

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/windows/references.h"
+#include "runtime/definitions/references.h"
 
 struct Colour {
     std::uint8_t red = 0, green = 0, blue = 0;

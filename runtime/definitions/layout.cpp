@@ -1,4 +1,4 @@
-#include "runtime/windows/layout.h"
+#include "runtime/definitions/layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "runtime/windows/definitions_check.h"
+#include "runtime/definitions/definitions_check.h"
 
 #include <set>
 #include <string_view>

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/windows/definitions.h"
+#include "runtime/definitions/definitions.h"
 
 // A point on the screen: the upper-left corner of a window's outer rectangle.
 struct ScreenPoint {
