@@ -14,8 +14,10 @@
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <unistd.h>
-#include <zlib.h>
+
+#include "runtime/platform/picture_decoding.h"
 
 namespace assets {
 
@@ -50,10 +52,6 @@ void putLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     putLe16(out, v & 0xFFFF);
     putLe16(out, v >> 16);
-}
-
-void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 // libjpeg reports fatal errors through a callback that must not return.
@@ -366,38 +364,27 @@ void writeGifAnimation(const std::string& path, const std::vector<GifFrame>& fra
 }
 
 std::vector<RgbaImage> readGifFramesOver(const std::string& path, Color backdrop) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif) fail(std::string("giflib: ") + GifErrorString(error), path);
-    std::unique_ptr<GifFileType, void (*)(GifFileType*)> guard(gif, [](GifFileType* g) { DGifCloseFile(g, nullptr); });
-    if (DGifSlurp(gif) == GIF_ERROR) fail(std::string("giflib: ") + GifErrorString(gif->Error), path);
-
-    RgbaImage canvas{gif->SWidth, gif->SHeight, {}};
-    canvas.pixels.resize(static_cast<size_t>(canvas.width) * canvas.height * 4);
-    for (size_t i = 0; i < canvas.pixels.size(); i += 4) {
-        canvas.pixels[i + 0] = static_cast<std::uint8_t>(backdrop.r * 255 + 0.5);
-        canvas.pixels[i + 1] = static_cast<std::uint8_t>(backdrop.g * 255 + 0.5);
-        canvas.pixels[i + 2] = static_cast<std::uint8_t>(backdrop.b * 255 + 0.5);
-        canvas.pixels[i + 3] = 255;
+    std::vector<unsigned char> bytes;
+    {
+        File file = openFile(path, "rb");
+        unsigned char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
     }
+    auto channel = [](double c) { return static_cast<std::uint8_t>(c * 255 + 0.5); };
+    GifFrames frames;
+    if (!decodeGif(bytes, opaquePixel(channel(backdrop.r), channel(backdrop.g), channel(backdrop.b)), true, frames))
+        fail("giflib cannot read", path);
     std::vector<RgbaImage> out;
-    for (int n = 0; n < gif->ImageCount; ++n) {
-        const SavedImage& frame = gif->SavedImages[n];
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, n, &gcb);
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-        const GifImageDesc& d = frame.ImageDesc;
-        for (int y = 0; y < d.Height; ++y)
-            for (int x = 0; x < d.Width; ++x) {
-                int index = frame.RasterBits[y * d.Width + x];
-                if (index == gcb.TransparentColor) continue;
-                std::uint8_t* p = canvas.at(d.Left + x, d.Top + y);
-                p[0] = map->Colors[index].Red;
-                p[1] = map->Colors[index].Green;
-                p[2] = map->Colors[index].Blue;
-            }
-        out.push_back(canvas);  // frames are left in place, so the canvas carries over
+    const std::size_t count = static_cast<std::size_t>(frames.width) * frames.height;
+    for (std::size_t first = 0; first + count <= frames.pixels.size(); first += count) {
+        RgbaImage frame{frames.width, frames.height, {}};
+        frame.pixels.reserve(count * 4);
+        for (std::size_t i = first; i < first + count; ++i) {
+            const std::uint32_t p = frames.pixels[i];
+            frame.pixels.insert(frame.pixels.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                                     static_cast<std::uint8_t>(p), 255});
+        }
+        out.push_back(std::move(frame));
     }
     return out;
 }
@@ -463,47 +450,19 @@ void writeIco(const std::string& path, const std::vector<RgbaImage>& images) {
 // ---- PNG -----------------------------------------------------------------
 
 std::vector<std::uint8_t> encodePng(const RgbaImage& image) {
-    const size_t stride = static_cast<size_t>(image.width) * 4;
-    std::vector<std::uint8_t> raw;
-    raw.reserve((stride + 1) * image.height);
-    std::vector<std::uint8_t> none(stride), up(stride);
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.at(0, y);
-        const std::uint8_t* above = y > 0 ? image.at(0, y - 1) : nullptr;
-        // Filter "Up" suits the enlarged previews, whose rows repeat.
-        long costNone = 0, costUp = 0;
-        for (size_t i = 0; i < stride; ++i) {
-            none[i] = row[i];
-            up[i] = static_cast<std::uint8_t>(row[i] - (above ? above[i] : 0));
-            costNone += std::abs(static_cast<int>(static_cast<std::int8_t>(none[i])));
-            costUp += std::abs(static_cast<int>(static_cast<std::int8_t>(up[i])));
-        }
-        bool useUp = costUp < costNone;
-        raw.push_back(useUp ? 2 : 0);
-        const auto& chosen = useUp ? up : none;
-        raw.insert(raw.end(), chosen.begin(), chosen.end());
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        fail("zlib failed for", "a PNG image");
-    packed.resize(packedSize);
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&out](const char* type, const std::vector<std::uint8_t>& data) {
-        putBe32(out, static_cast<std::uint32_t>(data.size()));
-        size_t start = out.size();
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), data.begin(), data.end());
-        putBe32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-    };
-    std::vector<std::uint8_t> header;
-    putBe32(header, static_cast<std::uint32_t>(image.width));
-    putBe32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // Asked for the size first, then written.
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
+        fail(std::string("libpng: ") + png.message, "a PNG image");
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr))
+        fail(std::string("libpng: ") + png.message, "a PNG image");
+    out.resize(size);
     return out;
 }
 

@@ -28,8 +28,8 @@ struct GifFrame {
 // them, because frames are left in place rather than cleared.
 void writeGifAnimation(const std::string& path, const std::vector<GifFrame>& frames);
 
-// Decodes an animation the way a viewer shows it: frames left in place,
-// transparent pixels letting the previous state (or `backdrop`) show through.
+// Decodes an animation as the program shows it, with the program's own decoder: each frame over
+// `backdrop` by its disposal method, frames that look alike merged into one.
 std::vector<RgbaImage> readGifFramesOver(const std::string& path, Color backdrop);
 
 // Each image becomes one 32-bit entry: PNG (RGBA) from 64 pixels up, below that BGRA with its AND
