@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "runtime/definitions/definitions.h"
+#include "runtime/definitions/menu_tree.h"
 
 // A platform window or control; 0 is none. Only the port knows what it stands for.
 using NativeHandle = std::uintptr_t;
@@ -83,6 +84,7 @@ public:
         std::int32_t left = 0, top = 0;   // outer place; the size is the definition's
         NativeHandle owner = 0;           // 0: none
         std::int32_t cornerEllipse = 0;   // the rounded shape's ellipse size, for roundedRectangle
+        std::vector<MenuNode> menu;       // the menu bar's items; none: no menu bar
     };
     virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
     // A child control at its defined place, shown or hidden by its visible flag, activating nothing.

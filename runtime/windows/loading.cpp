@@ -19,7 +19,7 @@ struct SuspendedEvents {
 LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId> parent, NativeHandle owner) {
     RuntimeState& s = runtimeState();
     const WindowSettings& settings = definition.settings;
-    Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0};
+    Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0, menuTree(definition.menu)};
     if (settings.position == PositionRule::centred) {
         const ScreenSize screen = port().screenSize();
         const ScreenPoint place = centredOnScreen(settings.width, settings.height, screen.width, screen.height);

@@ -49,7 +49,7 @@ struct Fixture {
         const WindowDefinition& main = *std::find_if(definitions.begin(), definitions.end(), [](const WindowDefinition& d) {
             return std::string_view(d.name) == "MainWindow";
         });
-        window = port.createWindow({&main, 100, 100, port.createHiddenOwner(), 0});
+        window = port.createWindow({&main, 100, 100, port.createHiddenOwner(), 0, menuTree(main.menu)});
         activated = "activated " + std::to_string(window);
     }
     bool reported() const { return std::count(recorder.log.begin(), recorder.log.end(), activated) == 1; }

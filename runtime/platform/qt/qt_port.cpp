@@ -210,7 +210,7 @@ public:
         if (settings.backgroundMode != PictureMode::none)
             client->picture = DecodedPicture::decode(settings.backgroundPicture.bytes, client->background.rgb(), false);
         const NativeHandle handle = nextHandle_;
-        window->menuBar = buildMenu(window, creation.definition->menu, handle);
+        window->menuBar = buildMenu(window, creation.menu, handle);
 
         // The definition's size is the outer one: the fixed size goes to the window manager first,
         // with the question what frame it will add; the controls are made while it answers.
@@ -594,44 +594,35 @@ private:
         application->installNativeEventFilter(this);
     }
 
-    // Level 0 items go on the menu bar, each deeper item into the pop-up of the item before it at
-    // the level above; an item's command is its position among all items.
-    QMenuBar* buildMenu(QWidget* window, const std::vector<MenuItemDefinition>& items, NativeHandle handle) {
+    // A command reports its position among all the definition's items.
+    QMenuBar* buildMenu(QWidget* window, const std::vector<MenuNode>& items, NativeHandle handle) {
         if (items.empty()) return nullptr;
         auto* bar = new QMenuBar(window);
         bar->setNativeMenuBar(false);
         // Its own font, as the window's height counts the bar: a theme's larger application font
         // would push the items into the overflow button.
         bar->setFont(fontOf(std::nullopt));
-        std::vector<QWidget*> open{bar};  // where the items of each level go; null under a hidden item
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const MenuItemDefinition& item = items[i];
-            if (item.level < 0 || static_cast<std::size_t>(item.level) >= open.size()) continue;  // no parent
-            open.resize(static_cast<std::size_t>(item.level) + 1);
-            QWidget* into = open.back();
-            const bool shown = into && item.visible;
-            const QString caption = qtText(item.caption);
+        addMenuItems(bar, items, handle);
+        return bar;
+    }
+    void addMenuItems(QWidget* into, const std::vector<MenuNode>& items, NativeHandle handle) {
+        for (const MenuNode& item : items) {
             QAction* action = nullptr;
-            if (i + 1 < items.size() && items[i + 1].level > item.level) {
-                QMenu* popup = shown ? new QMenu(caption, into) : nullptr;
-                if (popup) action = popup->menuAction();
-                if (popup) into->addAction(action);
-                open.push_back(popup);
-            } else if (shown) {
-                action = new QAction(caption, into);
-                into->addAction(action);
-                const auto position = static_cast<std::int32_t>(i);
-                QObject::connect(action, &QAction::triggered, this, [this, handle, position] {
-                    if (sink_ && isEnabled(handle)) sink_->menuCommand(handle, position);
+            if (item.command < 0) {
+                auto* popup = new QMenu(qtText(item.caption), into);
+                addMenuItems(popup, item.items, handle);
+                action = popup->menuAction();
+            } else {
+                action = new QAction(qtText(item.caption), into);
+                QObject::connect(action, &QAction::triggered, this, [this, handle, command = item.command] {
+                    if (sink_ && isEnabled(handle)) sink_->menuCommand(handle, command);
                 });
             }
-            if (action) {
-                action->setEnabled(item.enabled);
-                action->setCheckable(item.checked);
-                action->setChecked(item.checked);
-            }
+            into->addAction(action);
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
         }
-        return bar;
     }
 
     // Qt places a window's client area: the client gets what the frame leaves of the outer size,

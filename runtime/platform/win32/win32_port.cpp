@@ -259,7 +259,7 @@ public:
         };
         const POINT place = centred ? centredPlace(dpi) : POINT{scaled(creation.left, dpi), scaled(creation.top, dpi)};
 
-        HMENU menu = buildMenu(creation.definition->menu);
+        HMENU menu = creation.menu.empty() ? nullptr : buildMenu(creation.menu, CreateMenu());
         const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
         // The window takes the state over at WM_NCCREATE and frees it at WM_NCDESTROY, also when
         // its creation fails after that; until then it stays here. One owner at every moment.
@@ -484,29 +484,20 @@ private:
 
     void registerClasses();
 
-    // Level 0 items go on the menu bar, each deeper item into the pop-up of the item before it at
-    // the level above; an item's command is its position among all items.
-    static HMENU buildMenu(const std::vector<MenuItemDefinition>& items) {
-        if (items.empty()) return nullptr;
-        HMENU bar = CreateMenu();
-        std::vector<HMENU> open{bar};  // where the items of each level go; null under a hidden item
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const MenuItemDefinition& item = items[i];
-            if (item.level < 0 || static_cast<std::size_t>(item.level) >= open.size()) continue;  // no parent
-            open.resize(static_cast<std::size_t>(item.level) + 1);
-            HMENU into = open.back();
-            const bool shown = into && item.visible;
-            const std::wstring caption = wideFromGbk(item.caption ? item.caption : "");
+    // A command reports its position among all the definition's items.
+    static HMENU buildMenu(const std::vector<MenuNode>& items, HMENU into) {
+        if (!into) return nullptr;
+        for (const MenuNode& item : items) {
+            const std::wstring caption = wideFromGbk(item.caption);
             const UINT flags = MF_STRING | (item.enabled ? 0 : MF_GRAYED) | (item.checked ? MF_CHECKED : 0);
-            if (i + 1 < items.size() && items[i + 1].level > item.level) {
-                HMENU popup = shown ? CreatePopupMenu() : nullptr;
-                if (popup) AppendMenuW(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
-                open.push_back(popup);
-            } else if (shown) {
-                AppendMenuW(into, flags, static_cast<UINT_PTR>(i), caption.c_str());
+            if (item.command < 0) {
+                HMENU popup = CreatePopupMenu();
+                if (popup) AppendMenuW(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(buildMenu(item.items, popup)), caption.c_str());
+            } else {
+                AppendMenuW(into, flags, static_cast<UINT_PTR>(item.command), caption.c_str());
             }
         }
-        return bar;
+        return into;
     }
 
     PortEvents* sink_ = nullptr;

@@ -247,6 +247,7 @@ private:
         creation.top = (screen.height - definition.settings.height) / 2;
         creation.owner = owner;
         creation.cornerEllipse = std::min(definition.settings.width / 5, definition.settings.height / 5);
+        creation.menu = menuTree(definition.menu);
         const NativeHandle window = port_.createWindow(creation);
         windows_[window] = definition.name;
         std::printf("created %s\n", definition.name);
