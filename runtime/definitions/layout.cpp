@@ -1,5 +1,7 @@
 #include "runtime/definitions/layout.h"
 
+#include "runtime/definitions/control_record.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,8 +41,7 @@ Colour gradientRowColour(std::span<const Colour> colours, std::int32_t clientHei
 }
 
 bool takesTabFocus(const ControlDefinition& control) {
-    const bool focusableKind = control.kind() == ControlKind::editBox || control.kind() == ControlKind::button;
-    return focusableKind && control.visible && control.enabled && control.tabStop;
+    return kindTakesFocus(control.kind()) && control.visible && control.enabled && control.tabStop;
 }
 
 std::vector<ElementId> tabOrder(const WindowDefinition& window) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "runtime/definitions/definitions.h"
+#include "runtime/definitions/control_record.h"
 #include "runtime/definitions/menu_tree.h"
 
 // A platform window or control; 0 is none. Only the port knows what it stands for.
@@ -88,7 +89,7 @@ public:
     };
     virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
     // A child control at its defined place, shown or hidden by its visible flag, activating nothing.
-    virtual NativeHandle createControl(NativeHandle window, const ControlDefinition& control) = 0;
+    virtual NativeHandle createControl(NativeHandle window, const ControlRecord& control) = 0;
     virtual void showWindow(NativeHandle window, ShowCommand command) = 0;  // show activates
     virtual void destroyWindow(NativeHandle window) = 0;  // with its controls; reports destroyed()
     virtual bool windowExists(NativeHandle window) = 0;

@@ -38,7 +38,7 @@ LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId>
     window.handle = handle;
     window.parent = parent;
     for (const ControlDefinition& control : definition.controls) {
-        const NativeHandle controlHandle = port().createControl(handle, control);
+        const NativeHandle controlHandle = port().createControl(handle, controlRecord(control));
         if (controlHandle == 0) {
             port().destroyWindow(handle);
             s.forget(&window);

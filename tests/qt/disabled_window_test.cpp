@@ -31,7 +31,7 @@ struct Fixture {
         const auto found = std::find_if(definition.controls.begin(), definition.controls.end(),
                                         [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });
         for (const ControlDefinition& control : definition.controls) {
-            const NativeHandle made = port.createControl(window, control);
+            const NativeHandle made = port.createControl(window, controlRecord(control));
             if (&control == &*found) box = made;
         }
         port.showWindow(window, ShowCommand::show);

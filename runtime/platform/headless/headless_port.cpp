@@ -86,7 +86,8 @@ NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
     return handle;
 }
 
-NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlDefinition& control) {
+NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlRecord& record) {
+    const ControlDefinition& control = *record.definition;
     Node n;
     n.parent = window;
     n.control = &control;

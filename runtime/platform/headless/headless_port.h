@@ -103,7 +103,7 @@ public:
     NativeHandle createHiddenOwner() override;
     ScreenSize screenSize() override { return screen_; }
     NativeHandle createWindow(const WindowCreation& creation) override;
-    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override;
+    NativeHandle createControl(NativeHandle window, const ControlRecord& record) override;
     void showWindow(NativeHandle window, ShowCommand command) override;
     void destroyWindow(NativeHandle window) override;
     bool windowExists(NativeHandle window) override { return nodes_.count(window) != 0; }

@@ -240,7 +240,8 @@ public:
         return handle;
     }
 
-    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override {
+    NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
+        const ControlDefinition& control = *record.definition;
         auto* top = dynamic_cast<TopWindow*>(widget(window));
         if (!top) return 0;
         QWidget* parent = top->client;
@@ -289,12 +290,10 @@ public:
             int alignment = settings->horizontal == HorizontalAlignment::centred ? Qt::AlignHCenter
                             : settings->horizontal == HorizontalAlignment::right ? Qt::AlignRight
                                                                                  : Qt::AlignLeft;
-            if (settings->wordWrap)
-                alignment |= Qt::TextWordWrap | Qt::AlignTop;  // from the top, whatever the vertical alignment
-            else
-                alignment |= settings->vertical == VerticalAlignment::centred  ? Qt::AlignVCenter
-                             : settings->vertical == VerticalAlignment::bottom ? Qt::AlignBottom
-                                                                               : Qt::AlignTop;
+            alignment |= record.vertical == VerticalAlignment::centred  ? Qt::AlignVCenter
+                         : record.vertical == VerticalAlignment::bottom ? Qt::AlignBottom
+                                                                        : Qt::AlignTop;
+            if (settings->wordWrap) alignment |= Qt::TextWordWrap;
             label->alignment = alignment;
             label->setFont(fontOf(settings->font));
             made = label;
@@ -307,8 +306,7 @@ public:
             made = box;
         }
         if (!made) return 0;
-        const bool takesFocus = control.kind() == ControlKind::editBox || control.kind() == ControlKind::button;
-        made->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+        made->setFocusPolicy(record.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
         made->setGeometry(control.left, control.top, control.width, control.height);
         made->setEnabled(control.enabled);
         made->setVisible(control.visible);

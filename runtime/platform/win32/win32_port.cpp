@@ -287,7 +287,8 @@ public:
         return handleOf(hwnd);
     }
 
-    NativeHandle createControl(NativeHandle window, const ControlDefinition& control) override {
+    NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
+        const ControlDefinition& control = *record.definition;
         WindowState* owner = IsWindow(hwndOf(window)) ? windowState(hwndOf(window)) : nullptr;
         if (!owner) return 0;
         auto state = std::make_unique<ControlState>();
@@ -330,9 +331,9 @@ public:
             style |= settings->horizontal == HorizontalAlignment::left    ? BS_LEFT
                      : settings->horizontal == HorizontalAlignment::right ? BS_RIGHT
                                                                           : BS_CENTER;
-            style |= settings->vertical == VerticalAlignment::top      ? BS_TOP
-                     : settings->vertical == VerticalAlignment::bottom ? BS_BOTTOM
-                                                                       : BS_VCENTER;
+            style |= record.vertical == VerticalAlignment::top      ? BS_TOP
+                     : record.vertical == VerticalAlignment::bottom ? BS_BOTTOM
+                                                                    : BS_VCENTER;
             font = settings->font;
         } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
             className = labelClass;
@@ -346,13 +347,11 @@ public:
             state->alignment = settings->horizontal == HorizontalAlignment::centred ? DT_CENTER
                                : settings->horizontal == HorizontalAlignment::right ? DT_RIGHT
                                                                                     : DT_LEFT;
-            if (settings->wordWrap) {
-                state->alignment |= DT_WORDBREAK;  // from the top, whatever the vertical alignment
-            } else {
-                state->alignment |= DT_SINGLELINE | (settings->vertical == VerticalAlignment::centred  ? DT_VCENTER
-                                                     : settings->vertical == VerticalAlignment::bottom ? DT_BOTTOM
-                                                                                                       : DT_TOP);
-            }
+            // DT_VCENTER and DT_BOTTOM work on a single line only; a wrapping label's record says top.
+            state->alignment |= settings->wordWrap ? DT_WORDBREAK
+                                                   : DT_SINGLELINE | (record.vertical == VerticalAlignment::centred  ? DT_VCENTER
+                                                                      : record.vertical == VerticalAlignment::bottom ? DT_BOTTOM
+                                                                                                                     : DT_TOP);
             font = settings->font;
         } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
             className = pictureClass;
@@ -363,8 +362,7 @@ public:
             state->picture.background = state->background;
             state->picture.animate = settings->animate;
         }
-        const bool takesFocus = state->kind == ControlKind::editBox || state->kind == ControlKind::button;
-        if (takesFocus && control.tabStop) style |= WS_TABSTOP;
+        if (record.takesFocus && control.tabStop) style |= WS_TABSTOP;
         state->dpi = owner->dpi;
         state->defined = {control.left, control.top, control.width, control.height};
         state->definedFont = font;

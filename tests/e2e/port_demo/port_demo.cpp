@@ -252,8 +252,8 @@ private:
         windows_[window] = definition.name;
         std::printf("created %s\n", definition.name);
         for (const ControlDefinition& control : definition.controls) {
-            const NativeHandle handle = port_.createControl(window, control);
-            const bool takesFocus = control.kind() == ControlKind::editBox || control.kind() == ControlKind::button;
+            const NativeHandle handle = port_.createControl(window, controlRecord(control));
+            const bool takesFocus = kindTakesFocus(control.kind());
             controls_[handle] = {window, control.name, takesFocus && control.tabStop};
             order_[window].push_back(handle);
         }

@@ -1,0 +1,18 @@
+// What a window system needs to make a control, decided once from its definition: every port
+// creates from the record and decides nothing the runtime can.
+#pragma once
+
+#include "runtime/definitions/definitions.h"
+
+struct ControlRecord {
+    const ControlDefinition* definition = nullptr;
+    bool takesFocus = false;  // by a click and by Tab: edit boxes and buttons; labels and pictures never
+    // Where the text stands in the control's height: a button's as defined; a label's as defined
+    // on one line, but from the top when it wraps its words.
+    VerticalAlignment vertical = VerticalAlignment::top;
+};
+
+// Whether controls of the kind take the keyboard focus at all.
+bool kindTakesFocus(ControlKind kind);
+
+ControlRecord controlRecord(const ControlDefinition& control);
