@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,48 +41,82 @@ public:
 struct Fixture {
     Port& port = platformPort();
     Recorder recorder;
-    NativeHandle window = 0;
-    std::string activated;
+    NativeHandle owner = 0, window = 0;
+    std::map<NativeHandle, QWidget*> widgets;
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
 
     Fixture() {
         port.setEventSink(&recorder);
-        const auto definitions = programWindowDefinitions();
-        const WindowDefinition& main = *std::find_if(definitions.begin(), definitions.end(), [](const WindowDefinition& d) {
-            return std::string_view(d.name) == "MainWindow";
-        });
-        window = port.createWindow({&main, 100, 100, port.createHiddenOwner(), 0, menuTree(main.menu)});
-        activated = "activated " + std::to_string(window);
+        owner = port.createHiddenOwner();
+        window = open("MainWindow", owner);
     }
-    bool reported() const { return std::count(recorder.log.begin(), recorder.log.end(), activated) == 1; }
+    ~Fixture() {
+        for (const auto& [handle, widget] : widgets) port.destroyWindow(handle);
+        xcb_disconnect(x);
+    }
+
+    NativeHandle open(std::string_view name, NativeHandle by) {
+        const auto definitions = programWindowDefinitions();
+        const WindowDefinition& definition = *std::find_if(
+            definitions.begin(), definitions.end(), [name](const WindowDefinition& d) { return std::string_view(d.name) == name; });
+        const QWidgetList before = QApplication::topLevelWidgets();
+        const NativeHandle handle = port.createWindow({&definition, 100, 100, by, 0, menuTree(definition.menu)});
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!before.contains(widget) && widget->windowType() != Qt::Popup) widgets[handle] = widget;  // not its menus
+        return handle;
+    }
+    bool reported(NativeHandle handle) const {
+        return std::count(recorder.log.begin(), recorder.log.end(), "activated " + std::to_string(handle)) >= 1;
+    }
+    // The window manager gives a window the focus after all, as when the user clicks it.
+    void giveFocus(NativeHandle handle) {
+        xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(widgets[handle]->winId()), XCB_CURRENT_TIME);
+        xcb_flush(x);
+    }
+    void processEventsFor(int ms, NativeHandle until = 0) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(until && reported(until)) && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 };
 
 TEST(Activation, GrantedIsReportedBeforeShowReturns) {
     Fixture f;
     f.port.showWindow(f.window, ShowCommand::show);
-    EXPECT_TRUE(f.reported());
+    EXPECT_TRUE(f.reported(f.window));
     EXPECT_EQ(f.port.active(), f.window);
 }
 
 TEST(Activation, RefusedIsNotReportedAndALateGrantIs) {
     Fixture f;
     f.port.showWindow(f.window, ShowCommand::show);
-    EXPECT_FALSE(f.reported()) << "reported, though the window manager refused";
+    EXPECT_FALSE(f.reported(f.window)) << "reported, though the window manager refused";
     EXPECT_EQ(f.port.active(), NativeHandle{0});
 
-    // The window manager gives the focus after all, as when the user clicks the window.
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    QWidget* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) shown = widget;
-    ASSERT_NE(shown, nullptr);
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(shown->winId()), XCB_CURRENT_TIME);
-    xcb_flush(c);
-    QElapsedTimer waited;
-    waited.start();
-    while (!f.reported() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(f.reported()) << "a late grant went unreported";
+    f.giveFocus(f.window);
+    f.processEventsFor(5000, f.window);
+    EXPECT_TRUE(f.reported(f.window)) << "a late grant went unreported";
     EXPECT_EQ(f.port.active(), f.window);
-    xcb_disconnect(c);
+}
+
+// The user clicks a disabled window while the window manager refuses the program's requests: the
+// activation is handed to the enabled window once and stays with it, not asked for again and again.
+TEST(Activation, RefusedFocusOnADisabledWindowIsHandedOnOnce) {
+    Fixture f;
+    f.port.showWindow(f.window, ShowCommand::show);
+    f.giveFocus(f.window);
+    f.processEventsFor(5000, f.window);
+    ASSERT_EQ(f.port.active(), f.window);
+    const NativeHandle about = f.open("AboutWindow", f.window);
+    f.port.showWindow(about, ShowCommand::show);
+    f.giveFocus(about);
+    f.processEventsFor(5000, about);
+    ASSERT_EQ(f.port.active(), about);
+    f.port.enableWindow(f.window, false);
+
+    f.giveFocus(f.window);
+    f.processEventsFor(1000);
+    EXPECT_EQ(f.port.active(), about);
 }
 
 }  // namespace

@@ -710,7 +710,9 @@ private:
         if (handle && !isEnabled(handle)) {
             for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
                 if (*it != handle && isEnabled(*it) && isVisible(*it)) {
-                    activateWindow(*it);  // reorders the history: the loop ends here
+                    // Asked for already, and the focus still on the disabled window: a manager
+                    // that refuses would be asked again and again.
+                    if (*it != awaiting_) activateWindow(*it);  // reorders the history: the loop ends here
                     return;
                 }
             }
@@ -746,6 +748,7 @@ private:
     // meanwhile, and a refusal leaves the active window as it was. A late grant is reported when
     // it comes.
     void awaitActivation(NativeHandle handle) {
+        const NativeHandle outer = std::exchange(awaiting_, handle);
         followInputFocus();  // granted already, as a window manager focuses a new window as it maps it
         QElapsedTimer waited;
         waited.start();
@@ -753,6 +756,7 @@ private:
         wake.start(activationWaitMs);
         while (active_ != handle && windowExists(handle) && waited.elapsed() < activationWaitMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        awaiting_ = outer;
     }
 
     // Deactivation before activation, then the focus to the window itself, which the runtime
@@ -810,6 +814,7 @@ private:
     std::optional<std::int32_t> quit_;
     bool errorBoxRunning_ = false;
     bool focusCheckQueued_ = false;
+    NativeHandle awaiting_ = 0;  // the window whose activation is being awaited
     std::vector<IconImage> icon_;
     QTimer caretRest_;   // runs out after five seconds without input
     int blinkTime_ = 0;  // the desktop's caret blink time
