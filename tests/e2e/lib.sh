@@ -9,7 +9,10 @@
 # scale of the run in dots per inch; default 96), E2E_NO_DESKTOP=1 (no virtual desktop: wine's
 # windows are X windows of their own under openbox, as `make run` shows them).
 
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails outside a check ends the run (set -e): it says which, so that such an end is
+# never silent.
+trap 'e2e_log "e2e: stopped by a failing command, ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND"' ERR
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../display.sh"
