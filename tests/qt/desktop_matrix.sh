@@ -21,8 +21,6 @@ failed=0 passed=0
 check() {  # row, name, condition, what was seen
   if eval "$3"; then passed=$((passed + 1)); else echo "FAIL [$1] $2: $4" >&2; failed=$((failed + 1)); fi
 }
-# A window's place and size on the screen: x y width height.
-geometry() { client_of "$1"; }
 # The program's mapped windows, one id a line.
 windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
 # The frame the screen shows around a window: openbox reparents the client into its frame; with
@@ -130,8 +128,8 @@ check_row() {
   local name=$1 scale=$2 title=$3 xft=$4 theme=$5 bus=$6 mx=$7 my=$8 mw=$9 mh=${10} main=${11} daemons_before=${12}
   sleep 0.5
   local cx cy cw ch x y w h
-  read -r cx cy cw ch < <(geometry "$main")
-  read -r x y w h < <(geometry "$(frame_of "$main")")
+  read -r cx cy cw ch < <(client_of "$main")
+  read -r x y w h < <(client_of "$(frame_of "$main")")
   # Xft.dpi scales as QT_SCALE_FACTOR does: by dpi/96.
   factor=$scale
   [ "$xft" = - ] || factor=$(awk -v s="$scale" -v d="$xft" 'BEGIN {print s * d / 96}')
@@ -163,7 +161,7 @@ check_row() {
     click_at $((cx + $(scaled 30))) $((cy + menu_h / 2))
     until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
     popup=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
-    read -r _ _ _ ph < <(geometry "$popup")
+    read -r _ _ _ ph < <(client_of "$popup")
   }
   open_menu
   if [ "$theme" = qt6ct ]; then
@@ -181,7 +179,7 @@ check_row() {
   check "$name" "the menu opens the about window" '[ -n "$about" ]' "no new window"
   if [ -n "$about" ]; then
     local aw ah least_aw least_ah
-    read -r _ _ aw ah < <(geometry "$about")
+    read -r _ _ aw ah < <(client_of "$about")
     least_aw=$(($(scaled 274) - 1)) least_ah=$(($(scaled 137) - 1))
     [ -z "${SHOTS:-}" ] || { mkdir -p "$SHOTS"; sleep 0.3; import -window root -crop "${w}x$h+$x+$y" "$SHOTS/$name.png"; }
     check "$name" "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
@@ -199,7 +197,6 @@ check_row() {
   right_box=$(pixel $(at 12 124))     # the right answers' box, green
   check "$name" "buttons keep their light face" '[ "$(bright "$button_face")" -ge 600 ]' "$button_face"
   check "$name" "the boxes keep their colours" '[[ "$right_box" =~ ^0,1[0-9][0-9],0$ ]]' "right answers' box $right_box"
-
 
   # One problem posed and judged: the verdict window shows and Esc closes it.
   click_at $(at 296 132)  # +
