@@ -1,16 +1,13 @@
-// Start-up, the main event loop and shut-down.
+// Start-up and the main event loop.
 #include "runtime/events/life_cycle.h"
 
-#include <cstdlib>
-#include <utility>
-
-#include "runtime/events/event_loop.h"
-#include "runtime/events/routes.h"
-#include "runtime/events/runtime_error.h"
-#include "runtime/events/shutdown.h"
-#include "runtime/values/text.h"
 #include "runtime/definitions/definitions_check.h"
+#include "runtime/events/routes.h"
+#include "runtime/values/text.h"
+#include "runtime/windows/event_loop.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/windows/runtime_state.h"
+#include "runtime/windows/shutdown.h"
 #include "runtime/windows/window_services.h"
 
 void startRuntime() {
@@ -38,12 +35,3 @@ void runMessageLoop() {
     runEventLoop(LoopForm::main);
 }
 
-void shutdownRuntime(std::int32_t exitCode) {
-    RuntimeState& s = runtimeState();
-    ++s.eventSuppression;
-    s.loaded.clear();
-    s.modalWindow.reset();
-    if (Routine cleanup = std::exchange(s.exitCleanup, nullptr)) cleanup();
-    port().exitProcess(exitCode);
-    std::abort();  // a port's exit does not return; should one ever, the process must still end
-}

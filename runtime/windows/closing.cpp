@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/events/event_request.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/event_request.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/windows/fatal_messages.h"
 #include "runtime/windows/window_internals.h"
 #include "runtime/windows/window_services.h"

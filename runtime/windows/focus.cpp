@@ -1,6 +1,6 @@
 // The focus rule and Tab: a window that receives the focus hands it to the control it remembers,
 // else to the first tab stop; Tab and Shift+Tab walk the tab order.
-#include "runtime/events/event_request.h"
+#include "runtime/windows/event_request.h"
 #include "runtime/definitions/layout.h"
 #include "runtime/windows/window_internals.h"
 

@@ -1,8 +1,8 @@
 // Reading and writing control properties, and setFocus.
 #include <algorithm>
 
-#include "runtime/events/event_request.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/event_request.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/values/integer_conversion.h"
 #include "runtime/values/number_reading.h"
 #include "runtime/windows/fatal_messages.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "drill/drill_state.h"
-#include "runtime/events/error_text.h"
+#include "runtime/windows/error_text.h"
 #include "runtime/values/text.h"
 #include "runtime/windows/fatal_messages.h"
 #include "ui/product.h"

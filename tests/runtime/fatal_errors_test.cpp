@@ -1,8 +1,8 @@
 // Every way the runtime ends the program with the fatal report: the exact box, nothing running
 // while it shows, exit code -1, and no exit clean-up.
-#include "runtime/events/error_text.h"
-#include "runtime/events/event_request.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/error_text.h"
+#include "runtime/windows/event_request.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/windows/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "runtime/events/life_cycle.h"
-#include "runtime/events/shutdown.h"
+#include "runtime/windows/shutdown.h"
 #include "runtime/windows/runtime_state.h"
 
 namespace test_windows {

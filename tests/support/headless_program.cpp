@@ -3,7 +3,7 @@
 #include "drill/drill_state.h"
 #include "tests/support/drill_reset.h"
 #include "drill/entry.h"
-#include "runtime/events/shutdown.h"
+#include "runtime/windows/shutdown.h"
 #include "runtime/windows/runtime_state.h"
 
 void resetProgram(ScreenSize screen) {

@@ -13,7 +13,7 @@
 
 #include "drill/windows.h"
 #include "runtime/events/life_cycle.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/windows/window_services.h"
 
 namespace {

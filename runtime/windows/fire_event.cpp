@@ -1,8 +1,8 @@
 // fireEvent: from an event to the routine its window definition binds to it.
 #include <algorithm>
 
-#include "runtime/events/event_request.h"
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/event_request.h"
+#include "runtime/windows/runtime_error.h"
 #include "runtime/windows/runtime_state.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The fatal error report.
-#include "runtime/events/runtime_error.h"
+#include "runtime/windows/runtime_error.h"
 
-#include "runtime/events/error_text.h"
-#include "runtime/events/shutdown.h"
+#include "runtime/windows/error_text.h"
+#include "runtime/windows/shutdown.h"
 #include "runtime/windows/runtime_state.h"
 
 void reportRuntimeError(std::string_view message, std::int32_t code) {

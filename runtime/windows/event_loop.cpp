@@ -1,4 +1,4 @@
-#include "runtime/events/event_loop.h"
+#include "runtime/windows/event_loop.h"
 
 #include "runtime/windows/runtime_state.h"
 
