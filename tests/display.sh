@@ -33,3 +33,14 @@ test_display() {
   [ "$2" = openbox ] || return 0
   start_openbox "$1" "${4:-}"
 }
+
+# buses_on_display: how many session buses run for this DISPLAY. A program that starts one (a bus
+# autolaunched for lack of a session) passes its DISPLAY on; buses of suites running beside this
+# one on other displays do not count.
+buses_on_display() {
+  local pid count=0
+  for pid in $(pgrep -x dbus-daemon); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && count=$((count + 1))
+  done
+  echo "$count"
+}

@@ -93,7 +93,7 @@ XML
   # With a session bus of the row's own, as on a desktop; or with none, as under ssh -X or in a
   # bare X session.
   local daemons_before bus_address=disabled: bus_pid=
-  daemons_before=$(pgrep -c -x dbus-daemon)
+  daemons_before=$(buses_on_display)
   if [ "$bus" != none ]; then
     { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
   fi
@@ -232,7 +232,7 @@ check_row() {
     check "$name" "a silent window manager is asked once" '[ "$asked" = 1 ]' "asked $asked times"
   fi
   if [ "$bus" = none ]; then
-    check "$name" "no session bus started" '[ "$(pgrep -c -x dbus-daemon)" -le "$daemons_before" ]' "a dbus-daemon runs"
+    check "$name" "no session bus started" '[ "$(buses_on_display)" -le "$daemons_before" ]' "a dbus-daemon runs"
     check "$name" "no files written" '[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ]' \
       "$(find "$work/home" "$work/runtime" -mindepth 1 | head -n 3 | tr '\n' ' ')"
   fi

@@ -129,7 +129,7 @@ program_exit() {
 
 # The program runs with no session bus, as under ssh -X or in a bare X session (set-up installs
 # dbus-x11, with which libdbus would start one): it must start none.
-daemons_before=$(pgrep -c -x dbus-daemon)
+daemons_before=$(buses_on_display)
 start_program() {
   env -u DBUS_SESSION_BUS_ADDRESS HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= \
     "$1" >"$work/program.log" 2>&1 &
@@ -316,7 +316,7 @@ program_exit
 expect "exit code after Alt+F4" "$exit_status" 0
 
 expect "no files written" "$(cd "$work" && find home tmp runtime -mindepth 1 | head -n 3 | tr '\n' ' ')" ""
-expect "no session bus started" "$(pgrep -c -x dbus-daemon)" "$daemons_before"
+expect "no session bus started" "$(buses_on_display)" "$daemons_before"
 
 echo "qt e2e [$wm]: $passed passed, $failed failed"
 exit "$failed"
