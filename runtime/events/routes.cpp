@@ -2,7 +2,7 @@
 // focus changes, keys, close requests, destroyed windows and posted requests.
 #include "runtime/events/routes.h"
 
-#include "runtime/events/event_request.h"
+#include "runtime/windows/event_request.h"
 #include "runtime/windows/window_internals.h"
 
 namespace {
@@ -14,6 +14,13 @@ ElementId elementOf(LoadedWindow& window, NativeHandle handle) {
 }
 
 LoadedWindow* topLevel(NativeHandle handle) { return runtimeState().findTopLevel(handle); }
+
+// The loaded window whose window or control takes the user's input: none while the window is
+// disabled, which no click, menu choice, key or typing reaches.
+LoadedWindow* takingInput(NativeHandle handle) {
+    LoadedWindow* window = runtimeState().findByHandle(handle);
+    return window && port().isEnabled(window->handle) ? window : nullptr;
+}
 
 struct ActivationEventGuard {
     ActivationEventGuard() { runtimeState().activationEventRunning = true; }
@@ -41,13 +48,13 @@ bool isSingleLineEditBox(const ControlDefinition& control);
 class Routes final : public PortEvents {
 public:
     void clicked(NativeHandle control) override {
-        if (LoadedWindow* window = runtimeState().findByHandle(control))
+        if (LoadedWindow* window = takingInput(control))
             fireEvent(window->id, elementOf(*window, control), Event::clicked);
     }
 
     void menuCommand(NativeHandle handle, std::int32_t position) override {
         LoadedWindow* window = topLevel(handle);
-        if (window == nullptr) return;
+        if (window == nullptr || !takingInput(handle)) return;
         const auto& menu = window->definition->menu;
         if (position < 0 || static_cast<std::size_t>(position) >= menu.size()) return;  // names no item
         fireEvent(window->id, menu[static_cast<std::size_t>(position)].id, Event::clicked);
@@ -95,13 +102,14 @@ public:
     }
 
     void contentChanged(NativeHandle control) override {
-        if (LoadedWindow* window = runtimeState().findByHandle(control))
+        if (LoadedWindow* window = takingInput(control))
             fireEvent(window->id, elementOf(*window, control), 0);
     }
 
     bool keyPressed(NativeHandle target, KeyStroke stroke) override {
         LoadedWindow* window = runtimeState().findByHandle(target);
         if (window == nullptr) return false;
+        if (!takingInput(target)) return true;  // kept from the window as a whole
         const bool plain = !stroke.ctrl && !stroke.alt;
         // Only an editable multi-line box claims a key for itself: Enter, for its line break.
         if (const LoadedControl* focused = window->controlByHandle(target); focused && stroke.key == Key::enter) {
@@ -135,14 +143,27 @@ public:
     }
 
     void destroyed(NativeHandle handle) override {
+        runtimeState().reportedGeometry.erase(handle);
         if (LoadedWindow* window = topLevel(handle)) windowDestroyed(*window);
     }
 
-    void moved(NativeHandle handle) override {
+    void placed(NativeHandle handle, WindowGeometry where) override { runtimeState().reportedGeometry[handle] = where; }
+
+    // The last place and size reported count, the window's own or not yet the runtime's: a window
+    // being made is measured from where it ends up.
+    void moved(NativeHandle handle, WindowGeometry where) override {
+        WindowGeometry& last = runtimeState().reportedGeometry[handle];
+        if (where.left == last.left && where.top == last.top) return;
+        last.left = where.left;
+        last.top = where.top;
         if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::moved);
     }
 
-    void resized(NativeHandle handle) override {
+    void resized(NativeHandle handle, WindowGeometry where) override {
+        WindowGeometry& last = runtimeState().reportedGeometry[handle];
+        if (where.clientWidth == last.clientWidth && where.clientHeight == last.clientHeight) return;
+        last.clientWidth = where.clientWidth;
+        last.clientHeight = where.clientHeight;
         if (LoadedWindow* window = topLevel(handle)) fireEvent(window->id, 0, Event::resized);
     }
 

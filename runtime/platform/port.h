@@ -46,6 +46,12 @@ inline Selection clampedSelection(Selection selection, std::int32_t textLength) 
 
 enum class NextMessage { none, quit, other };
 
+// Where a top-level window stands (its outer top left) and the size of its client area, in the
+// window system's pixels.
+struct WindowGeometry {
+    std::int32_t left = 0, top = 0, clientWidth = 0, clientHeight = 0;
+};
+
 // What a window system reports, on the GUI thread, synchronously while it handles a message or
 // a request (showing a window, for example, reports the activation changes as they happen).
 class PortEvents {
@@ -63,8 +69,12 @@ public:
     // Close box, system menu, Alt+F4, or another program's request; disabled windows get it too.
     virtual void closeRequested(NativeHandle window) = 0;
     virtual void destroyed(NativeHandle window) = 0;        // the top-level window is being destroyed
-    virtual void moved(NativeHandle window) = 0;
-    virtual void resized(NativeHandle window) = 0;
+    // Where the port itself put the window: the place and size later reports are measured by.
+    virtual void placed(NativeHandle window, WindowGeometry where) = 0;
+    // The window system says the window moved or was resized; platforms repeat these (for a window
+    // shown for the first time, for one being mapped), and the runtime hears only of a change.
+    virtual void moved(NativeHandle window, WindowGeometry where) = 0;
+    virtual void resized(NativeHandle window, WindowGeometry where) = 0;
     virtual void posted(NativeHandle window, std::uintptr_t payload) = 0;  // a private message arrived
 
 protected:
@@ -86,6 +96,7 @@ public:
         NativeHandle owner = 0;           // 0: none
         std::int32_t cornerEllipse = 0;   // the rounded shape's ellipse size, for roundedRectangle
         std::vector<MenuNode> menu;       // the menu bar's items; none: no menu bar
+        PictureRecord background;         // the picture behind the controls
     };
     virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
     // A child control at its defined place, shown or hidden by its visible flag, activating nothing.

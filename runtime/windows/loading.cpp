@@ -19,7 +19,8 @@ struct SuspendedEvents {
 LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId> parent, NativeHandle owner) {
     RuntimeState& s = runtimeState();
     const WindowSettings& settings = definition.settings;
-    Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0, menuTree(definition.menu)};
+    Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0, menuTree(definition.menu),
+                                  pictureRecord(settings.backgroundPicture, settings.backgroundMode, false)};
     if (settings.position == PositionRule::centred) {
         const ScreenSize screen = port().screenSize();
         const ScreenPoint place = centredOnScreen(settings.width, settings.height, screen.width, screen.height);

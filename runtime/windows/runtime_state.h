@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -51,6 +52,9 @@ struct RuntimeState {
     bool quitOnLastWindow = false;
     Routine exitCleanup = nullptr;
     bool activationEventRunning = false;
+    // By window handle: where each window was last placed or reported, to tell real moves and
+    // resizes from the platform's repeats. Kept from the window's making, before it is loaded.
+    std::map<NativeHandle, WindowGeometry> reportedGeometry;
 
     const WindowDefinition* definition(WindowId window) const;
     LoadedWindow* find(WindowId window);

@@ -44,4 +44,48 @@ TEST(ControlRecord, FocusAndTextPlacement) {
     }
 }
 
+// The font every kind of control shows its text in, from wherever its kind defines it; pictures
+// only with a mode and a mode only with a picture.
+TEST(ControlRecord, FontAndPicture) {
+    const Font heiti{"\xba\xda\xcc\xe5", 32, 700};
+    EditBoxSettings edit;
+    edit.font = heiti;
+    ButtonSettings buttonWithFont;
+    buttonWithFont.font = heiti;
+    LabelSettings labelWithFont;
+    labelWithFont.font = heiti;
+    const ControlDefinition withFont[] = {control(edit), control(buttonWithFont), control(labelWithFont)};
+    for (const ControlDefinition& definition : withFont) {
+        const ControlRecord record = controlRecord(definition);
+        ASSERT_TRUE(record.font) << static_cast<int>(definition.kind());
+        EXPECT_STREQ(record.font->face, heiti.face);
+        EXPECT_EQ(record.font->height, 32);
+        EXPECT_EQ(record.font->weight, 700);
+    }
+    EXPECT_FALSE(controlRecord(control(EditBoxSettings{})).font);  // the window system's own font
+
+    static const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a'};
+    const Picture picture{gif};
+    struct Case {
+        const char* name;
+        Picture picture;
+        PictureMode mode;
+        bool shown;
+    } cases[] = {
+        {"a picture, at its natural size", picture, PictureMode::naturalSize, true},
+        {"a picture without a mode", picture, PictureMode::none, false},
+        {"a mode without a picture", Picture{}, PictureMode::tiled, false},
+    };
+    for (const Case& c : cases) {
+        PictureBoxSettings box;
+        box.picture = c.picture;
+        box.mode = c.mode;
+        box.animate = true;
+        const PictureRecord record = controlRecord(control(box)).picture;
+        EXPECT_EQ(!record.picture.bytes.empty(), c.shown) << c.name;
+        EXPECT_EQ(record.mode, c.shown ? c.mode : PictureMode::none) << c.name;
+        EXPECT_EQ(record.animate, c.shown) << c.name;
+    }
+}
+
 }  // namespace

@@ -33,8 +33,9 @@ public:
     bool keyPressed(NativeHandle, KeyStroke) override { return false; }
     void closeRequested(NativeHandle) override {}
     void destroyed(NativeHandle) override {}
-    void moved(NativeHandle) override {}
-    void resized(NativeHandle) override {}
+    void placed(NativeHandle, WindowGeometry) override {}
+    void moved(NativeHandle, WindowGeometry) override {}
+    void resized(NativeHandle, WindowGeometry) override {}
     void posted(NativeHandle, std::uintptr_t) override {}
 };
 
@@ -60,7 +61,9 @@ struct Fixture {
         const WindowDefinition& definition = *std::find_if(
             definitions.begin(), definitions.end(), [name](const WindowDefinition& d) { return std::string_view(d.name) == name; });
         const QWidgetList before = QApplication::topLevelWidgets();
-        const NativeHandle handle = port.createWindow({&definition, 100, 100, by, 0, menuTree(definition.menu)});
+        const NativeHandle handle =
+            port.createWindow({&definition, 100, 100, by, 0, menuTree(definition.menu),
+                               pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false)});
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (!before.contains(widget) && widget->windowType() != Qt::Popup) widgets[handle] = widget;  // not its menus
         return handle;

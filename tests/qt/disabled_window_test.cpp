@@ -26,7 +26,8 @@ struct Fixture {
                                        [](const WindowDefinition& d) { return std::string_view(d.name) == "MainWindow"; });
         const WindowDefinition& definition = *main;
         const NativeHandle owner = port.createHiddenOwner();
-        window = port.createWindow({&definition, 100, 100, owner, 0, menuTree(definition.menu)});
+        window = port.createWindow({&definition, 100, 100, owner, 0, menuTree(definition.menu),
+                                    pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false)});
         // The first edit box: the problem box.
         const auto found = std::find_if(definition.controls.begin(), definition.controls.end(),
                                         [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });

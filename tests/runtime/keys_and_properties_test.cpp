@@ -3,6 +3,7 @@
 
 #include "runtime/definitions/definitions.h"
 
+#include "runtime/events/routes.h"
 #include "runtime/windows/runtime_state.h"
 #include "runtime/windows/window_services.h"
 #include "tests/runtime/sequence.h"
@@ -177,6 +178,69 @@ TEST_F(KeysAndProperties, ContentReadsExactlyWhatTheBoxHoldsAndWritesRaiseOneCha
     user().then([] {
         const Steps log = takeLog();
         EXPECT_EQ(log.back(), "content changed") << "typing raises it too";
+    });
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+// The routes keep the user's input from a disabled window even where a window system reports it:
+// a click, a menu choice, a change of content, Esc and Tab, while a modal window disables Home.
+TEST_F(KeysAndProperties, InputReportedForADisabledWindowReachesNoRoutine) {
+    definitions()[0].controls[1].events = {{0, [] { user().note("content changed"); }}};
+    onClick(Home, button, [] { loadWindow(Dialog, std::nullopt, true); });
+    user().click({Home, button});
+    user().then([] {
+        LoadedWindow& home = *runtimeState().find(Home);
+        ASSERT_FALSE(port().isEnabled(home.handle));
+        onClick(Home, button, [] { user().note("Home clicked"); });
+        onClick(Home, 6, [] { user().note("menu chosen"); });
+        takeLog();
+        PortEvents& routes = runtimeRoutes();
+        routes.clicked(home.control(button)->handle);
+        routes.menuCommand(home.handle, 1);
+        routes.contentChanged(home.control(box)->handle);
+        EXPECT_TRUE(routes.keyPressed(home.control(box)->handle, {Key::escape}));
+        EXPECT_TRUE(routes.keyPressed(home.handle, {Key::tab}));
+        EXPECT_TRUE(sameSequence(takeLog(), {}));
+        EXPECT_EQ(headlessPort().focusedControl(), (ElementRef{Dialog, button}));
+    });
+    user().pressKey(Key::escape);
+    user().pressKey(Key::escape);
+    EXPECT_EQ(run(), 0);
+}
+
+// A window system repeats moves and resizes that change nothing (a window shown for the first
+// time, one being mapped): the routines hear only of a real change, measured from where the port
+// placed the window and from what was last reported.
+TEST_F(KeysAndProperties, OnlyRealMovesAndResizesReachTheRoutines) {
+    enum Report { move, resize };
+    const struct {
+        const char* name;
+        Report report;
+        WindowGeometry where;
+        Steps heard;
+    } reports[] = {
+        {"a move to where it was placed", move, {10, 20, 300, 200}, {}},
+        {"a resize to the size it was placed with", resize, {10, 20, 300, 200}, {}},
+        {"a move elsewhere", move, {11, 20, 300, 200}, {"Home moved"}},
+        {"the same move again", move, {11, 20, 300, 200}, {}},
+        {"a move with the size changed too", move, {11, 21, 310, 200}, {"Home moved"}},
+        {"the resize to that size", resize, {11, 21, 310, 200}, {"Home resized"}},
+        {"a resize of the height only", resize, {11, 21, 310, 201}, {"Home resized"}},
+    };
+    user().then([&reports] {
+        PortEvents& routes = runtimeRoutes();
+        const NativeHandle home = runtimeState().find(Home)->handle;
+        routes.placed(home, {10, 20, 300, 200});
+        takeLog();
+        for (const auto& report : reports) {
+            SCOPED_TRACE(report.name);
+            if (report.report == move)
+                routes.moved(home, report.where);
+            else
+                routes.resized(home, report.where);
+            EXPECT_TRUE(sameSequence(takeLog(), report.heard));
+        }
     });
     user().pressKey(Key::escape);
     EXPECT_EQ(run(), 0);

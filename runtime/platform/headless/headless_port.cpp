@@ -11,10 +11,20 @@ HeadlessPort& headlessPort() {
 
 Port& platformPort() { return headlessPort(); }
 
+HeadlessPort::HeadlessPort() {
+    boxes_.reserve(4);  // room for the boxes of a run, made before any runs out
+    logFocusMoves();
+}
+
+void HeadlessPort::logFocusMoves() {
+    windows_.onFocusMoving([this](NativeHandle handle) { request("focus " + nameOf(handle)); });
+}
+
 void HeadlessPort::reset(ScreenSize screen) {
     PortEvents* sink = sink_;
     *this = HeadlessPort();
-    sink_ = sink;
+    logFocusMoves();  // the fresh port's hook names that temporary
+    setEventSink(sink);
     screen_ = screen;
 }
 
@@ -42,7 +52,7 @@ NativeHandle HeadlessPort::topLevelOf(NativeHandle handle) const {
 }
 
 NativeHandle HeadlessPort::find(WindowId window) const {
-    for (NativeHandle h : zOrder_)
+    for (NativeHandle h : windows_.zOrder())
         if (const Node* n = node(h); n->window && n->window->id == window) return h;
     return 0;
 }
@@ -67,6 +77,7 @@ NativeHandle HeadlessPort::createHiddenOwner() {
     Node n;
     n.hiddenOwner = true;
     hiddenOwner_ = add(std::move(n));
+    windows_.addWindow(hiddenOwner_, 0);
     return hiddenOwner_;
 }
 
@@ -81,7 +92,7 @@ NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
     n.height = creation.definition->settings.height;
     n.cornerEllipse = creation.cornerEllipse;
     const NativeHandle handle = add(std::move(n));
-    zOrder_.push_back(handle);
+    windows_.addWindow(handle, creation.owner);
     request(std::string("create ") + creation.definition->name);
     return handle;
 }
@@ -92,7 +103,6 @@ NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlRecor
     n.parent = window;
     n.control = &control;
     n.visible = control.visible;
-    n.enabled = control.enabled;
     n.left = control.left;
     n.top = control.top;
     n.width = control.width;
@@ -105,16 +115,18 @@ NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlRecor
     } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
         n.text = label->caption;
     }
-    return add(std::move(n));
+    const NativeHandle handle = add(std::move(n));
+    windows_.addControl(handle, window, control.enabled);
+    return handle;
 }
 
 void HeadlessPort::showWindow(NativeHandle window, ShowCommand command) {
     Node* n = node(window);
     if (n == nullptr) return;
     request("show " + nameOf(window));
-    n->visible = true;
+    windows_.setVisible(window, true);
     n->minimized = command == ShowCommand::showMinimized;
-    if (programMayActivate()) activate(window);  // in the background it shows, inactive
+    if (windows_.programMayActivate()) windows_.activate(window);  // in the background it shows, inactive
 }
 
 bool HeadlessPort::isMinimized(NativeHandle window) {
@@ -122,103 +134,39 @@ bool HeadlessPort::isMinimized(NativeHandle window) {
     return n && n->minimized;
 }
 
-bool HeadlessPort::isVisible(NativeHandle window) {
-    const Node* n = node(window);
-    return n && n->visible;
-}
+bool HeadlessPort::isVisible(NativeHandle window) { return windows_.isVisible(window); }
 
-bool HeadlessPort::isEnabled(NativeHandle window) {
-    const Node* n = node(window);
-    return n && n->enabled;
-}
+bool HeadlessPort::isEnabled(NativeHandle window) { return windows_.isEnabled(window); }
 
 void HeadlessPort::enableWindow(NativeHandle window, bool enabled) {
-    if (Node* n = node(window)) {
+    if (node(window)) {
         request("enable " + nameOf(window) + (enabled ? " true" : " false"));
-        n->enabled = enabled;
+        windows_.setEnabled(window, enabled);
     }
-}
-
-// Activation as the platform does it: the old window hears of its deactivation first, then the
-// new one gets the focus itself, then hears of its activation.
-void HeadlessPort::activate(NativeHandle window) {
-    if (window == active_ || node(window) == nullptr) return;
-    anotherProgramInFront_ = false;
-    const NativeHandle old = active_;
-    active_ = window;
-    std::erase(zOrder_, window);
-    zOrder_.insert(zOrder_.begin(), window);
-    if (old != 0 && node(old)) sink_->activationChanged(old, false);
-    if (active_ != window || node(window) == nullptr) return;  // the sink moved on meanwhile
-    setFocus(window);
-    if (active_ != window || node(window) == nullptr) return;
-    sink_->activationChanged(window, true);
-}
-
-void HeadlessPort::deactivateAll() {
-    const NativeHandle old = std::exchange(active_, 0);
-    if (old != 0 && node(old)) sink_->activationChanged(old, false);
-    const NativeHandle oldFocus = std::exchange(focus_, 0);
-    if (node(oldFocus)) sink_->lostFocus(oldFocus);
 }
 
 void HeadlessPort::destroyWindow(NativeHandle window) {
     Node* n = node(window);
     if (n == nullptr) return;
     if (n->parent != 0) {  // a control on its own
-        if (focus_ == window) focus_ = 0;
+        windows_.forget(window);
         nodes_.erase(window);
         return;
     }
     request("destroy " + nameOf(window));
-    // Owned windows go first, as on the real platform.
-    std::vector<NativeHandle> owned;
-    for (const auto& [h, other] : nodes_)
-        if (other.owner == window && other.parent == 0) owned.push_back(h);
-    for (NativeHandle h : owned) destroyWindow(h);
-
-    n = node(window);
-    n->visible = false;
-    if (active_ == window) {
-        // Activation passes to the frontmost visible, enabled window, which may be another
-        // program's, or nowhere.
-        NativeHandle next = 0;
-        for (NativeHandle h : zOrder_)
-            if (const Node* c = node(h); h != window && c->visible && c->enabled) {
-                next = h;
-                break;
-            }
-        if (next != 0 && next != otherProgram_) {
-            activate(next);
-        } else {
-            anotherProgramInFront_ = next == otherProgram_ && next != 0;
-            deactivateAll();
-        }
-    }
+    for (NativeHandle owned : windows_.ownedWindows(window)) destroyWindow(owned);
+    windows_.setVisible(window, false);
+    if (windows_.active() == window) windows_.handOnActivation(window, [this](NativeHandle next) { windows_.activate(next); });
     if (node(window) == nullptr) return;
     sink_->destroyed(window);
-    if (topLevelOf(focus_) == window) focus_ = 0;
-    if (active_ == window) active_ = 0;
+    windows_.forget(window);
     std::erase_if(nodes_, [window](const auto& entry) { return entry.first == window || entry.second.parent == window; });
-    std::erase(zOrder_, window);
     std::erase_if(posted_, [window](const Posted& m) { return m.target == window; });
 }
 
 // --- focus and boxes ---------------------------------------------------------------------------
 
-void HeadlessPort::setFocus(NativeHandle handle) {
-    if (handle == focus_ || node(handle) == nullptr) return;
-    const NativeHandle top = topLevelOf(handle);
-    if (top != active_) {
-        if (!programMayActivate()) return;  // as for activateWindow
-        activate(top);
-    }
-    if (handle == focus_ || node(handle) == nullptr) return;
-    const NativeHandle old = std::exchange(focus_, handle);
-    request("focus " + nameOf(handle));
-    if (node(old)) sink_->lostFocus(old);
-    if (focus_ == handle && node(handle)) sink_->gotFocus(handle);
-}
+void HeadlessPort::setFocus(NativeHandle handle) { windows_.requestFocus(handle); }
 
 std::string HeadlessPort::controlText(NativeHandle control) {
     const Node* n = node(control);
@@ -310,10 +258,8 @@ void HeadlessPort::click(ElementRef control) {
     queue([this, control] {
         const NativeHandle handle = find(control);
         const Node* n = node(handle);
-        if (n == nullptr || !n->visible || !n->enabled) return;
-        const NativeHandle top = n->parent;
-        if (!node(top)->enabled) return;  // a disabled window takes no input
-        if (top != active_) activate(top);
+        if (n == nullptr || !n->visible || !windows_.takesInput(handle)) return;
+        windows_.activate(n->parent);
         if (node(handle) == nullptr) return;
         const ControlKind kind = n->control->kind();
         if (kind == ControlKind::button || kind == ControlKind::editBox) setFocus(handle);
@@ -325,8 +271,8 @@ void HeadlessPort::chooseMenuItem(WindowId window, std::int32_t position) {
     queue([this, window, position] {
         const NativeHandle top = find(window);
         const Node* n = node(top);
-        if (n == nullptr || !n->enabled || n->window->menu.empty()) return;
-        if (top != active_) activate(top);
+        if (n == nullptr || !windows_.takesInput(top) || n->window->menu.empty()) return;
+        windows_.activate(top);
         if (node(top)) sink_->menuCommand(top, position);
     });
 }
@@ -342,10 +288,10 @@ void HeadlessPort::typeOver(Node& box, std::string_view typed) {
 void HeadlessPort::type(std::string_view gbkText) {
     queue([this, text = std::string(gbkText)] {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const NativeHandle target = focus_;
+            const NativeHandle target = windows_.focus();
             Node* n = node(target);
             if (n == nullptr || !n->control || n->control->kind() != ControlKind::editBox) return;
-            if (const Node* top = node(topLevelOf(target)); !top || !top->enabled || !n->enabled) return;
+            if (!windows_.takesInput(target)) return;
             if (sink_->keyPressed(target, {Key::other, false, false, false})) continue;
             // A two-byte character goes in whole.
             const std::size_t width = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
@@ -361,16 +307,15 @@ void HeadlessPort::type(std::string_view gbkText) {
 
 void HeadlessPort::selectAllInFocusedBox() {
     queue([this] {
-        if (Node* n = node(focus_); n && n->control && n->control->kind() == ControlKind::editBox)
+        if (Node* n = node(windows_.focus()); n && n->control && n->control->kind() == ControlKind::editBox)
             n->selection = {0, static_cast<std::int32_t>(n->text.size())};
     });
 }
 
 void HeadlessPort::queueKey(KeyStroke stroke) {
     queue([this, stroke] {
-        const NativeHandle target = focus_ != 0 ? focus_ : active_;
-        const Node* top = node(topLevelOf(target));
-        if (top == nullptr || !top->enabled) return;  // no window of ours has the keyboard
+        const NativeHandle target = windows_.focus() != 0 ? windows_.focus() : windows_.active();
+        if (!windows_.takesInput(windows_.topLevelOf(target))) return;  // no window of ours has the keyboard
         if (sink_->keyPressed(target, stroke)) return;
         // Unclaimed Tab and Esc do nothing in single-line boxes and buttons; Enter makes a
         // single-line box outside a dialog beep.
@@ -393,11 +338,11 @@ void HeadlessPort::holdKey(Key key, int repeats) {
 
 void HeadlessPort::pressSpace() {
     queue([this] {
-        const NativeHandle target = focus_;
+        const NativeHandle target = windows_.focus();
         const Node* n = node(target);
-        if (n == nullptr || !n->control || !node(n->parent)->enabled) return;
+        if (n == nullptr || !n->control || !windows_.takesInput(n->parent)) return;
         if (sink_->keyPressed(target, {Key::other, false, false, false})) return;
-        if (node(target) && n->control->kind() == ControlKind::button && n->enabled) sink_->clicked(target);
+        if (node(target) && n->control->kind() == ControlKind::button && windows_.takesInput(target)) sink_->clicked(target);
         else if (node(target) && n->control->kind() == ControlKind::editBox) {
             typeOver(*node(target), " ");
             sink_->contentChanged(target);
@@ -410,7 +355,7 @@ void HeadlessPort::activateFromOutside(WindowId window) {
         const NativeHandle top = find(window);
         if (Node* n = node(top)) {
             n->minimized = false;
-            activate(top);
+            windows_.activate(top);
         }
     });
 }
@@ -421,13 +366,10 @@ void HeadlessPort::switchToAnotherProgram() {
         if (otherProgram_ == 0) {
             Node n;
             n.otherProgram = true;
-            n.visible = true;
             otherProgram_ = add(std::move(n));
+            windows_.addForeignWindow(otherProgram_);
         }
-        std::erase(zOrder_, otherProgram_);
-        zOrder_.insert(zOrder_.begin(), otherProgram_);
-        anotherProgramInFront_ = true;
-        deactivateAll();
+        windows_.anotherProgramToFront(otherProgram_);
     });
 }
 
@@ -435,7 +377,7 @@ void HeadlessPort::pressCloseBox(WindowId window) {
     queue([this, window] {
         const NativeHandle top = find(window);
         const Node* n = node(top);
-        if (n == nullptr || !n->enabled) return;
+        if (n == nullptr || !windows_.takesInput(top)) return;
         const WindowSettings& settings = n->window->settings;
         if (settings.border == WindowBorder::none || !settings.controlBox) return;  // no close box to press
         sink_->closeRequested(top);
@@ -470,12 +412,12 @@ void HeadlessPort::then(std::function<void()> step) { queue(std::move(step)); }
 
 std::vector<WindowView> HeadlessPort::windows() const {
     std::vector<WindowView> views;
-    for (NativeHandle h : zOrder_) {
+    for (NativeHandle h : windows_.zOrder()) {
         const Node* n = node(h);
-        if (n->otherProgram) continue;
+        if (n->otherProgram || n->hiddenOwner) continue;
         const Node* owner = node(n->owner);
-        views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, n->visible, n->enabled,
-                         h == active_, n->minimized, owner && owner->hiddenOwner});
+        views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, windows_.isVisible(h),
+                         windows_.isEnabled(h), h == windows_.active(), n->minimized, owner && owner->hiddenOwner});
     }
     return views;
 }
@@ -487,12 +429,12 @@ std::optional<WindowView> HeadlessPort::window(WindowId id) const {
 }
 
 std::optional<WindowId> HeadlessPort::activeWindow() const {
-    const Node* n = node(active_);
+    const Node* n = node(windows_.active());
     return n && n->window ? std::optional(n->window->id) : std::nullopt;
 }
 
 std::optional<ElementRef> HeadlessPort::focusedControl() const {
-    const Node* n = node(focus_);
+    const Node* n = node(windows_.focus());
     if (n == nullptr || n->control == nullptr) return std::nullopt;
     return ElementRef{node(n->parent)->window->id, n->control->id};
 }

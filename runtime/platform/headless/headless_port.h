@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/window_management.h"
 
 // The process ending, as the headless platform reports it to the test that ran the program.
 struct HeadlessExit {
@@ -54,14 +55,14 @@ struct WindowView {
 
 class HeadlessPort final : public Port {
 public:
-    HeadlessPort() { boxes_.reserve(4); }  // room for the boxes of a run, made before any runs out
+    HeadlessPort();
     void reset(ScreenSize screen = {1024, 768});
     void setStepBudget(int steps) { stepBudget_ = steps; }
     void refuseWindowCreation() { refuseWindows_ = true; }  // as when the system has no room left
     // A window manager that refuses the program's own activations (focus-stealing prevention on
     // X11): shown windows stay inactive and activation requests do nothing; the user still
     // activates a window by clicking it or from the taskbar.
-    void refuseActivations() { refuseActivations_ = true; }
+    void refuseActivations() { windows_.refuseActivations(); }
 
     // Acting as a user. Each queues one action, taken by the program's event loop in order.
     void click(ElementRef control);                // a mouse click on a control
@@ -98,7 +99,10 @@ public:
     void note(std::string entry) { request(std::move(entry)); }
 
     // The port.
-    void setEventSink(PortEvents* sink) override { sink_ = sink; }
+    void setEventSink(PortEvents* sink) override {
+        sink_ = sink;
+        windows_.setSink(sink);
+    }
     void enterProgramFolder() override { enteredProgramFolder_ = true; }
     NativeHandle createHiddenOwner() override;
     ScreenSize screenSize() override { return screen_; }
@@ -114,12 +118,12 @@ public:
     // Windows' foreground rule: while another program is in front, the program cannot activate
     // its own windows; only the user brings it back (wine lets it).
     void activateWindow(NativeHandle window) override {
-        if (programMayActivate()) activate(window);
+        if (windows_.programMayActivate()) windows_.activate(window);
     }
-    NativeHandle active() override { return active_; }
+    NativeHandle active() override { return windows_.active(); }
     void repaint(NativeHandle) override {}
     void setFocus(NativeHandle handle) override;
-    NativeHandle focus() override { return focus_; }
+    NativeHandle focus() override { return windows_.focus(); }
     std::string controlText(NativeHandle control) override;
     void setControlText(NativeHandle control, std::string_view text) override;
     Selection selection(NativeHandle control) override;
@@ -140,7 +144,8 @@ private:
         const ControlDefinition* control = nullptr;  // controls
         bool hiddenOwner = false;
         bool otherProgram = false;  // stands for another program's window in the z-order
-        bool visible = false, enabled = true, minimized = false;
+        bool visible = false;       // controls; windows are shown and hidden by the window management
+        bool minimized = false;
         std::int32_t left = 0, top = 0, width = 0, height = 0, cornerEllipse = 0;
         std::string text;
         Selection selection;
@@ -158,24 +163,19 @@ private:
     NativeHandle find(ElementRef control) const;
     std::string nameOf(NativeHandle handle) const;
     static void typeOver(Node& box, std::string_view typed);
-    void activate(NativeHandle window);
-    void deactivateAll();
     void queue(std::function<void()> action);
     void queueKey(KeyStroke stroke);
     void request(std::string entry) { requests_.push_back(std::move(entry)); }
+    void logFocusMoves();  // every focus move goes into the request log
     void countStep();
     bool dispatchNext();  // false when nothing waits
 
     PortEvents* sink_ = nullptr;
     ScreenSize screen_{1024, 768};
     std::map<NativeHandle, Node> nodes_;
-    std::vector<NativeHandle> zOrder_;  // top-level windows, front first
+    WindowManagement windows_;
     NativeHandle nextHandle_ = 1;
-    NativeHandle active_ = 0, focus_ = 0;
     NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
-    bool anotherProgramInFront_ = false;  // the user went there, or activation passed to it
-    bool refuseActivations_ = false;
-    bool programMayActivate() const { return !anotherProgramInFront_ && !refuseActivations_; }
     int beeps_ = 0;
     bool refuseWindows_ = false;
     std::deque<Posted> posted_;

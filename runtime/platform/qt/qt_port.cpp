@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/window_management.h"
 #include "runtime/platform/qt/gbk_codec.h"
 #include "runtime/platform/qt/program_icon.h"
 #include "runtime/platform/qt/widgets.h"
@@ -135,9 +136,6 @@ struct Element {
     QPointer<QWidget> widget;
     NativeHandle window = 0;  // the top-level window; itself for a window
     NativeHandle owner = 0;   // windows only
-    bool enabled = true;      // windows: the runtime's disabling, which greys nothing
-    QPoint place;             // windows: outer place and client size last reported
-    QSize clientSize;
     std::optional<Placement> placement;  // windows not yet placed
 };
 
@@ -145,7 +143,10 @@ class QtPort final : public Port, public QObject, public QAbstractNativeEventFil
 public:
     void setIcon(std::span<const IconImage> images) { icon_.assign(images.begin(), images.end()); }
 
-    void setEventSink(PortEvents* sink) override { sink_ = sink; }
+    void setEventSink(PortEvents* sink) override {
+        sink_ = sink;
+        windows_.setSink(sink);
+    }
 
     void enterProgramFolder() override {
         char path[4096];
@@ -164,6 +165,7 @@ public:
         owner->winId();  // owned windows name it as their transient-for window
         const NativeHandle handle = add(owner, 0, 0);
         elements_[handle].window = handle;
+        windows_.addWindow(handle, 0);
         return handle;
     }
 
@@ -206,9 +208,9 @@ public:
         window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
         ClientArea* client = window->client;
         client->background = colourOf(settings.background);
-        client->mode = settings.backgroundMode;
-        if (settings.backgroundMode != PictureMode::none)
-            client->picture = DecodedPicture::decode(settings.backgroundPicture.bytes, client->background.rgb(), false);
+        client->mode = creation.background.mode;
+        if (!creation.background.picture.bytes.empty())
+            client->picture = DecodedPicture::decode(creation.background.picture.bytes, client->background.rgb(), false);
         const NativeHandle handle = nextHandle_;
         window->menuBar = buildMenu(window, creation.menu, handle);
 
@@ -226,12 +228,13 @@ public:
             framed = askFrameExtents(id);
         }
         add(window, 0, creation.owner);
+        windows_.addWindow(handle, creation.owner);
         Element& element = elements_[handle];
         element.window = handle;
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
         element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed,
                                       settings.position == PositionRule::centred};
-        if (!framed) place(element);
+        if (!framed) place(handle);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
         };
@@ -257,7 +260,7 @@ public:
             palette.setColor(QPalette::Base, colourOf(settings->background));
             palette.setColor(QPalette::Text, colourOf(settings->textColour));
             edit->setPalette(palette);
-            edit->setFont(fontOf(settings->font));
+            edit->setFont(fontOf(record.font));
             if (settings->maxLength > 0) edit->setMaxLength(settings->maxLength);
             edit->setReadOnly(settings->input == InputMode::readOnly);
             if (settings->input == InputMode::password) edit->setEchoMode(QLineEdit::Password);
@@ -273,7 +276,7 @@ public:
             // Never a default button: Enter is the runtime's business.
             button->setAutoDefault(false);
             button->setDefault(false);
-            button->setFont(fontOf(settings->font));
+            button->setFont(fontOf(record.font));
             const NativeHandle handle = nextHandle_;
             QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
                 if (sink_) sink_->clicked(handle);
@@ -295,14 +298,14 @@ public:
                                                                         : Qt::AlignTop;
             if (settings->wordWrap) alignment |= Qt::TextWordWrap;
             label->alignment = alignment;
-            label->setFont(fontOf(settings->font));
+            label->setFont(fontOf(record.font));
             made = label;
         } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
             auto* box = new PictureBox(parent);
             box->background = colourOf(settings->background);
-            box->mode = settings->mode;
+            box->mode = record.picture.mode;
             box->sunken = settings->border == ControlEdge::sunken;
-            box->picture = DecodedPicture::decode(settings->picture.bytes, box->background.rgb(), settings->animate);
+            box->picture = DecodedPicture::decode(record.picture.picture.bytes, box->background.rgb(), record.picture.animate);
             made = box;
         }
         if (!made) return 0;
@@ -312,6 +315,7 @@ public:
         made->setVisible(control.visible);
         made->installEventFilter(this);
         const NativeHandle handle = add(made, window, 0);
+        windows_.addControl(handle, window, control.enabled);
         if (control.kind() == ControlKind::editBox) {
             const auto& edit = std::get<EditBoxSettings>(control.settings);
             setSelection(handle, {edit.selectionStart, edit.selectionLength});
@@ -322,7 +326,8 @@ public:
     void showWindow(NativeHandle handle, ShowCommand command) override {
         QWidget* window = widget(handle);
         if (!window) return;
-        if (elements_[handle].placement) place(elements_[handle]);
+        if (elements_[handle].placement) place(handle);
+        windows_.setVisible(handle, true);
         switch (command) {
             case ShowCommand::showMinimized: window->showMinimized(); return;
             case ShowCommand::showMaximized: window->showMaximized(); break;
@@ -336,25 +341,23 @@ public:
         auto found = elements_.find(handle);
         if (found == elements_.end() || found->second.window != handle) return;
         // Owned windows go first, as the owner's destruction takes them along.
-        std::vector<NativeHandle> owned;
-        for (const auto& [other, element] : elements_)
-            if (element.owner == handle && element.window == other) owned.push_back(other);
-        for (NativeHandle other : owned) destroyWindow(other);
+        for (NativeHandle other : windows_.ownedWindows(handle)) destroyWindow(other);
 
         QPointer<QWidget> window = elements_[handle].widget;
         if (window) window->hide();
-        if (active_ == handle) handOnActivation(handle);
+        windows_.setVisible(handle, false);
+        if (windows_.active() == handle)
+            windows_.handOnActivation(handle, [this](NativeHandle next) { activateWindow(next); });
         if (sink_) sink_->destroyed(handle);
+        windows_.forget(handle);
         for (auto it = elements_.begin(); it != elements_.end();) {
             if (it->second.window == handle) {
                 if (it->second.widget) byWidget_.erase(it->second.widget.data());
-                if (focus_ == it->first) focus_ = 0;
                 it = elements_.erase(it);
             } else {
                 ++it;
             }
         }
-        history_.erase(std::remove(history_.begin(), history_.end(), handle), history_.end());
         if (window) {
             window->windowHandle()->removeEventFilter(this);
             window->deleteLater();
@@ -373,13 +376,9 @@ public:
         QWidget* w = widget(handle);
         return w && w->isVisible();
     }
-    bool isEnabled(NativeHandle handle) override {
-        auto found = elements_.find(handle);
-        return found != elements_.end() && found->second.enabled && !errorBoxRunning_;
-    }
-    void enableWindow(NativeHandle handle, bool enabled) override {
-        if (auto found = elements_.find(handle); found != elements_.end()) found->second.enabled = enabled;
-    }
+    // The runtime's disabling greys nothing; the error box's loop disables every window.
+    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !errorBoxRunning_; }
+    void enableWindow(NativeHandle handle, bool enabled) override { windows_.setEnabled(handle, enabled); }
 
     void activateWindow(NativeHandle handle) override {
         QWidget* window = widget(handle);
@@ -389,7 +388,7 @@ public:
         if (!windowManagerRunning()) setInputFocus(window->winId());
         awaitActivation(handle);
     }
-    NativeHandle active() override { return active_; }
+    NativeHandle active() override { return windows_.active(); }
     void repaint(NativeHandle handle) override {
         if (QWidget* w = widget(handle)) w->repaint();
     }
@@ -399,9 +398,9 @@ public:
         if (!w) return;
         // OtherFocusReason: a Tab reason would make Qt select an edit box's whole text.
         w->setFocus(Qt::OtherFocusReason);
-        changeFocus(handle);
+        windows_.moveFocus(handle);
     }
-    NativeHandle focus() override { return focus_; }
+    NativeHandle focus() override { return windows_.focus(); }
 
     std::string controlText(NativeHandle handle) override {
         QWidget* w = widget(handle);
@@ -506,7 +505,7 @@ protected:
             wakeCaret();
             const NativeHandle handle = windowOfNative(window);
             if (!handle) return false;
-            if (!isEnabled(handle)) return true;
+            if (!takesInput(handle)) return true;
             if (type == QEvent::KeyPress && sink_) {
                 const auto* key = static_cast<QKeyEvent*>(event);
                 // Alt+F4 belongs to the window manager, which never lets it through; with none the
@@ -521,9 +520,8 @@ protected:
                 stroke.ctrl = key->modifiers() & Qt::ControlModifier;
                 stroke.alt = key->modifiers() & Qt::AltModifier;
                 stroke.repeat = key->isAutoRepeat();
-                const NativeHandle target = focus_ && elements_.count(focus_) && elements_[focus_].window == handle
-                                                ? focus_
-                                                : handle;
+                const NativeHandle focus = windows_.focus();
+                const NativeHandle target = focus && windows_.topLevelOf(focus) == handle ? focus : handle;
                 if (sink_->keyPressed(target, stroke)) return true;
             }
             return false;
@@ -532,17 +530,18 @@ protected:
         // through) go straight to the control that has Qt's focus, past the window's input.
         if (type == QEvent::InputMethod || type == QEvent::ContextMenu) {
             auto found = byWidget_.find(watched);
-            return found != byWidget_.end() && !isEnabled(elements_[found->second].window);
+            return found != byWidget_.end() && !takesInput(found->second);
         }
         if (type == QEvent::Move || type == QEvent::Resize) {
-            geometryChanged(watched);
+            geometryChanged(watched, type);
             return false;
         }
         // A control that got the focus by the user's click, in the active window.
         if (type == QEvent::FocusIn) {
             auto found = byWidget_.find(watched);
-            if (found != byWidget_.end() && found->second != focus_ && elements_[found->second].window == active_)
-                changeFocus(found->second);
+            if (found != byWidget_.end() && found->second != windows_.focus() &&
+                windows_.topLevelOf(found->second) == windows_.active())
+                windows_.moveFocus(found->second);
         }
         return false;
     }
@@ -613,7 +612,7 @@ private:
             } else {
                 action = new QAction(qtText(item.caption), into);
                 QObject::connect(action, &QAction::triggered, this, [this, handle, command = item.command] {
-                    if (sink_ && isEnabled(handle)) sink_->menuCommand(handle, command);
+                    if (sink_ && takesInput(handle)) sink_->menuCommand(handle, command);
                 });
             }
             into->addAction(action);
@@ -625,7 +624,8 @@ private:
 
     // Qt places a window's client area: the client gets what the frame leaves of the outer size,
     // so that the frame stands at the definition's place.
-    void place(Element& element) {
+    void place(NativeHandle handle) {
+        Element& element = elements_[handle];
         auto* window = element.widget.data();
         const Placement placement = *element.placement;
         element.placement.reset();
@@ -655,8 +655,7 @@ private:
                 shape += QRegion(corner.x(), corner.y(), e, e, QRegion::Ellipse);
             window->setMask(shape);
         }
-        element.place = place;
-        element.clientSize = inner;
+        if (sink_) sink_->placed(handle, {place.x(), place.y(), inner.width(), inner.height()});
     }
 
     void wakeCaret() {
@@ -667,7 +666,7 @@ private:
 
     NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
         const NativeHandle handle = nextHandle_++;
-        elements_[handle] = Element{w, window, owner, true, {}, {}, std::nullopt};
+        elements_[handle] = Element{w, window, owner, std::nullopt};
         byWidget_[w] = handle;
         return handle;
     }
@@ -681,20 +680,20 @@ private:
         return 0;
     }
 
-    // Reported only on a real change: mapping repeats the place and size the window was made with.
-    void geometryChanged(QObject* watched) {
+    // Mapping repeats the place and size the window was made with: the runtime hears only of changes.
+    void geometryChanged(QObject* watched, QEvent::Type type) {
         auto found = byWidget_.find(watched);
         if (found == byWidget_.end()) return;
         const NativeHandle handle = found->second;
-        Element& element = elements_[handle];
-        if (element.window != handle || !element.widget) return;
+        const Element& element = elements_[handle];
+        if (element.window != handle || !element.widget || !sink_) return;
         const QPoint place = element.widget->frameGeometry().topLeft();
         const QSize size = element.widget->size();
-        const bool moved = place != element.place, resized = size != element.clientSize;
-        element.place = place;
-        element.clientSize = size;
-        if (moved && sink_) sink_->moved(handle);
-        if (resized && windowExists(handle) && sink_) sink_->resized(handle);
+        const WindowGeometry where{place.x(), place.y(), size.width(), size.height()};
+        if (type == QEvent::Move)
+            sink_->moved(handle, where);
+        else
+            sink_->resized(handle, where);
     }
 
     // Activation follows the X input focus, which the window manager (or, with none, the port)
@@ -706,23 +705,18 @@ private:
         NativeHandle handle = 0;
         for (const auto& [other, element] : elements_)
             if (element.window == other && element.widget && focus && element.widget->internalWinId() == focus) handle = other;
-        if (handle == active_) return;
+        if (handle == windows_.active()) return;
         if (handle && !isEnabled(handle)) {
-            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-                if (*it != handle && isEnabled(*it) && isVisible(*it)) {
-                    // Asked for already, and the focus still on the disabled window: a manager
-                    // that refuses would be asked again and again.
-                    if (*it != awaiting_) activateWindow(*it);  // reorders the history: the loop ends here
-                    return;
-                }
-            }
+            // Asked for already, and the focus still on the disabled window: a manager that
+            // refuses would be asked again and again.
+            if (const NativeHandle other = windows_.frontmostOther(handle); other && other != awaiting_) activateWindow(other);
             return;
         }
         if (!handle) {
             for (const QWidget* other : QApplication::topLevelWidgets())
                 if (focus && other->internalWinId() == focus) return;  // the error box
         }
-        changeActive(handle);
+        windows_.activate(handle);
     }
 
     // X focus events, seen before Qt's handling: the focus is read once Qt has handled them.
@@ -754,49 +748,13 @@ private:
         waited.start();
         QTimer wake;  // the wait for events ends at the latest with it
         wake.start(activationWaitMs);
-        while (active_ != handle && windowExists(handle) && waited.elapsed() < activationWaitMs)
+        while (windows_.active() != handle && windowExists(handle) && waited.elapsed() < activationWaitMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
         awaiting_ = outer;
     }
 
-    // Deactivation before activation, then the focus to the window itself, which the runtime
-    // hands on to a control, and only then the activation: Win32's order.
-    void changeActive(NativeHandle handle) {
-        if (handle == active_) return;
-        const NativeHandle old = active_;
-        active_ = handle;
-        if (handle) {
-            history_.erase(std::remove(history_.begin(), history_.end(), handle), history_.end());
-            history_.push_back(handle);
-        }
-        if (old && sink_) sink_->activationChanged(old, false);
-        if (active_ != handle) return;
-        if (handle) changeFocus(handle);
-        else if (focus_) changeFocus(0);
-        if (handle && active_ == handle && sink_) sink_->activationChanged(handle, true);
-    }
-
-    void changeFocus(NativeHandle handle) {
-        if (handle == focus_) return;
-        const NativeHandle old = focus_;
-        focus_ = handle;
-        if (old && elements_.count(old) && sink_) sink_->lostFocus(old);
-        if (handle && focus_ == handle && sink_) sink_->gotFocus(handle);
-    }
-
-    // The active window goes: the most recent other window still on screen and enabled gets the
-    // activation, or none does.
-    void handOnActivation(NativeHandle going) {
-        // A copy: activation reorders the history, and the runtime may destroy windows meanwhile.
-        const std::vector<NativeHandle> candidates(history_.rbegin(), history_.rend());
-        for (NativeHandle candidate : candidates) {
-            if (candidate != going && windowExists(candidate) && isVisible(candidate) && isEnabled(candidate)) {
-                activateWindow(candidate);
-                if (active_ != going) return;
-            }
-        }
-        changeActive(0);
-    }
+    // No input reaches a disabled window, nor any window while the error box runs its loop.
+    bool takesInput(NativeHandle handle) { return windows_.takesInput(handle) && !errorBoxRunning_; }
 
     struct PostedMessage {
         NativeHandle window;
@@ -808,8 +766,7 @@ private:
     std::map<NativeHandle, Element> elements_;
     std::map<const QObject*, NativeHandle> byWidget_;
     NativeHandle nextHandle_ = 1;
-    NativeHandle active_ = 0, focus_ = 0;
-    std::vector<NativeHandle> history_;  // windows in activation order, the latest last
+    WindowManagement windows_;
     std::deque<PostedMessage> posted_;
     std::optional<std::int32_t> quit_;
     bool errorBoxRunning_ = false;

@@ -86,10 +86,6 @@ struct WindowState {
     int width = 0, height = 0, cornerEllipse = 0;
     int dpi = 96;
     bool dragAnywhere = false, keepTitleActive = false, movable = true;
-    // Where the window stood when last reported: the platform repeats WM_MOVE and WM_SIZE for a
-    // window shown for the first time, which is no move.
-    POINT place{};
-    SIZE clientSize{};
     std::vector<std::unique_ptr<ControlState>> controls;
 
     ControlState* control(HWND hwnd) {
@@ -107,21 +103,12 @@ std::wstring windowText(HWND hwnd) {
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
-// Records the window's place and client size; true when either changed since the last time.
-bool noteGeometry(HWND hwnd, WindowState& state, bool place = true, bool size = true) {
+// Where the window stands and its client size, as the runtime measures moves and resizes.
+WindowGeometry geometryOf(HWND hwnd) {
     RECT outer, client;
     GetWindowRect(hwnd, &outer);
     GetClientRect(hwnd, &client);
-    bool changed = false;
-    if (place && (outer.left != state.place.x || outer.top != state.place.y)) {
-        state.place = {outer.left, outer.top};
-        changed = true;
-    }
-    if (size && (client.right != state.clientSize.cx || client.bottom != state.clientSize.cy)) {
-        state.clientSize = {client.right, client.bottom};
-        changed = true;
-    }
-    return changed;
+    return {outer.left, outer.top, client.right, client.bottom};
 }
 
 ControlState* controlState(HWND hwnd) {
@@ -237,9 +224,8 @@ public:
 
         auto state = std::make_unique<WindowState>();
         state->background = colorRef(settings.background);
-        state->mode = settings.backgroundMode;
-        if (settings.backgroundMode != PictureMode::none)
-            state->picture.bytes = settings.backgroundPicture.bytes;
+        state->mode = creation.background.mode;
+        state->picture.bytes = creation.background.picture.bytes;
         state->picture.background = state->background;
         state->dragAnywhere = settings.dragAnywhere;
         state->keepTitleActive = settings.keepTitleActive;
@@ -273,7 +259,7 @@ public:
             return 0;
         }
         WindowState& kept = *windowState(hwnd);
-        noteGeometry(hwnd, kept);
+        if (sink_) sink_->placed(handleOf(hwnd), geometryOf(hwnd));
         applyShape(hwnd, kept);
         if (const int shownAt = dpiOf(hwnd); shownAt != dpi) {
             // Its monitor's scale is not the system's (changed since sign-in, or another monitor):
@@ -297,7 +283,7 @@ public:
         std::wstring text;
         DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0) | (control.enabled ? 0 : WS_DISABLED);
         DWORD exStyle = 0;
-        std::optional<Font> font;
+        const std::optional<Font>& font = record.font;
         const EditBoxSettings* edit = nullptr;
 
         if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
@@ -321,7 +307,6 @@ public:
             state->textColour = colorRef(settings->textColour);
             state->background = colorRef(settings->background);
             state->backgroundBrush = CreateSolidBrush(state->background);
-            font = settings->font;
         } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
             className = L"BUTTON";
             text = wideFromGbk(settings->caption ? settings->caption : "");
@@ -334,7 +319,6 @@ public:
             style |= record.vertical == VerticalAlignment::top      ? BS_TOP
                      : record.vertical == VerticalAlignment::bottom ? BS_BOTTOM
                                                                     : BS_VCENTER;
-            font = settings->font;
         } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
             className = labelClass;
             text = wideFromGbk(settings->caption ? settings->caption : "");
@@ -352,15 +336,14 @@ public:
                                                    : DT_SINGLELINE | (record.vertical == VerticalAlignment::centred  ? DT_VCENTER
                                                                       : record.vertical == VerticalAlignment::bottom ? DT_BOTTOM
                                                                                                                      : DT_TOP);
-            font = settings->font;
         } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
             className = pictureClass;
             if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
             state->background = colorRef(settings->background);
-            state->mode = settings->mode;
-            state->picture.bytes = settings->picture.bytes;
+            state->mode = record.picture.mode;
+            state->picture.bytes = record.picture.picture.bytes;
             state->picture.background = state->background;
-            state->picture.animate = settings->animate;
+            state->picture.animate = record.picture.animate;
         }
         if (record.takesFocus && control.tabStop) style |= WS_TABSTOP;
         state->dpi = owner->dpi;
@@ -630,10 +613,10 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             delete state;
             return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_MOVE:
-            if (noteGeometry(hwnd, *state, true, false) && sink) sink->moved(self);
+            if (sink) sink->moved(self, geometryOf(hwnd));
             return 0;
         case WM_SIZE:
-            if (noteGeometry(hwnd, *state, false, true) && sink) sink->resized(self);
+            if (sink) sink->resized(self, geometryOf(hwnd));
             return 0;
         case WM_SETCURSOR:
             // A click on a disabled window (a modal one is open). A window manager raises the

@@ -12,6 +12,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform/port.h"
@@ -225,14 +226,20 @@ public:
         log("destroyed", window);
         if (window == board_) port_.postQuit(0);
     }
-    void moved(NativeHandle window) override { log("moved", window); }
-    void resized(NativeHandle window) override { log("resized", window); }
+    // Like the runtime, it hears of a move only when the place changed: the port repeats them.
+    void placed(NativeHandle window, WindowGeometry where) override { last_[window] = where; }
+    void moved(NativeHandle window, WindowGeometry where) override {
+        const WindowGeometry before = std::exchange(last_[window], where);
+        if (before.left != where.left || before.top != where.top) log("moved", window);
+    }
+    void resized(NativeHandle window, WindowGeometry) override { log("resized", window); }
     void posted(NativeHandle window, std::uintptr_t payload) override {
         std::printf("posted %s %llu\n", nameOf(window).c_str(), static_cast<unsigned long long>(payload));
         std::fflush(stdout);
     }
 
 private:
+    std::map<NativeHandle, WindowGeometry> last_;
     struct ControlInfo {
         NativeHandle window;
         std::string name;
