@@ -78,16 +78,7 @@ q_text() { e2e_field "$(q_control "$1")" text; }
 q_window() { e2e_window_line "size=$1" <<<"$q_state"; }
 
 # Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
-q_until() {
-  local i
-  for i in $(seq "$(e2e_scaled 60)"); do
-    q_read
-    if eval "$1"; then return 0; fi
-    sleep 0.15
-  done
-  e2e_log "e2e: gave up waiting for: $1"
-  return 1
-}
+q_until() { e2e_until "q_read; $1"; }
 
 q_click() {  # window line, control rectangle
   e2e_click_control "$1" "$(q_control "$2")"
@@ -138,14 +129,8 @@ q_answer() {
 q_counters() { echo "$(q_text $q_right)/$(q_text $q_wrong)"; }
 
 # The number of different pictures among four shots of a window, a third of a second apart.
-q_distinct_shots() {
-  local hwnd=$1 n
-  for n in 1 2 3 4; do
-    driver shot "Z:$E2E_OUT/anim-$n.png" "$hwnd" >/dev/null
-    e2e_sleep 0.33
-  done
-  md5sum "$E2E_OUT"/anim-?.png | awk '{print $1}' | sort -u | wc -l
-}
+q_shot_window() { driver shot "Z:$2" "$1"; }  # hwnd, file
+q_distinct_shots() { e2e_distinct_shots "$E2E_OUT" q_shot_window "$1"; }
 
 # With E2E_SUBSET=1 (the emulated 32-bit run and the runs at other scales) three subtractions
 # are posed instead of twenty and the about window opens once.
