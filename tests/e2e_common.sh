@@ -104,3 +104,30 @@ e2e_distinct_shots() {
   done
   md5sum "$dir"/distinct-[1-4].png | awk '{print $1}' | sort -u | wc -l
 }
+
+# The places and sizes the window definitions give, at 96 dpi, as tests/layout/layout_dump prints
+# them: the suites read them instead of retyping numbers that ui/ defines.
+# e2e_read_layout COMMAND [ARG...] runs the dump; then, by the definitions' names,
+# layout_size WINDOW -> WxH (the outer size), layout_rect WINDOW CONTROL -> left,top,WxH (in the
+# client area), layout_box WINDOW CONTROL -> "left top width height", layout_id WINDOW CONTROL.
+e2e_read_layout() {
+  e2e_layout=$("$@" | tr -d '\r' | iconv -f GBK -t UTF-8)
+  [ -n "$e2e_layout" ] || { e2e_log "${e2e_tag:-e2e}: the layout dump $1 printed nothing"; return 1; }
+}
+layout_field() {  # the field KEY of the line that starts with PREFIX
+  local value
+  value=$(awk -v prefix="$1" -v key="$2" 'index($0, prefix " ") == 1 {
+      for (i = 1; i <= NF; i++) if (index($i, key "=") == 1) { print substr($i, length(key) + 2); exit } }' <<<"$e2e_layout")
+  [ -n "$value" ] || { e2e_log "${e2e_tag:-e2e}: no $2 for '$1' in the layout dump"; return 1; }
+  echo "$value"
+}
+layout_size() { layout_field "window $1" size; }
+layout_rect() { layout_field "control $1 $2" rect; }
+layout_id() { layout_field "control $1 $2" id; }
+layout_box() {
+  local rect
+  rect=$(layout_rect "$1" "$2") || return 1
+  local left top width height
+  IFS=',x' read -r left top width height <<<"$rect"
+  echo "$left $top $width $height"
+}

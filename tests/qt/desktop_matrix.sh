@@ -10,13 +10,21 @@
 #   352x233; the about window 280x166: 274x137; times the scale), so no control is cut off;
 # - buttons keep Fusion's light face and the boxes their colours, whatever the theme's palette;
 # - the menu opens the about window, and Esc ends the program with 0.
-# Usage: desktop_matrix.sh PROGRAM SILENT_WM [ROWS]
+# Usage: desktop_matrix.sh PROGRAM SILENT_WM LAYOUT_DUMP [ROWS]
 # With SHOTS=DIR set, each row's screen while the about window shows is saved there, cut to
 # MainWindow's frame: DIR/ROW.png.
 set -uo pipefail
-program=$1 silent_wm=$2 rows=${3:-$(dirname "$0")/desktops.rows}
+program=$1 silent_wm=$2 layout_dump=$3 rows=${4:-$(dirname "$0")/desktops.rows}
 source "$(dirname "$0")/../display.sh"
 source "$(dirname "$0")/x11_reading.sh"
+# Where the window definitions put things (the layout dump), at 96 dpi: the outer sizes, and
+# MainWindow's controls as "left top width height" in the client area below the menu bar.
+e2e_read_layout "$layout_dump" || exit 1
+main_size=$(layout_size MainWindow) about_size=$(layout_size AboutWindow)
+read -ra problem <<<"$(layout_box MainWindow 编辑框1)"; read -ra right <<<"$(layout_box MainWindow 编辑框2)"
+read -ra judge <<<"$(layout_box MainWindow 按钮1)"; read -ra plus <<<"$(layout_box MainWindow 按钮2)"
+# Windows' frame around a fixed window at 96 dpi: 3 pixels, and a 23-pixel caption.
+frame_w=6 frame_h=29
 # The program's mapped windows, one id a line.
 windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
 # The frame the screen shows around a window: openbox reparents the client into its frame; with
@@ -130,13 +138,14 @@ check_row() {
   factor=$scale
   [ "$xft" = - ] || factor=$(awk -v s="$scale" -v d="$xft" 'BEGIN {print s * d / 96}')
   local want_w want_h least_w least_h
-  want_w=$(scaled 358) want_h=$(scaled 262) least_w=$(scaled 352) least_h=$(scaled 233)
+  want_w=$(scaled ${main_size%x*}) want_h=$(scaled ${main_size#*x})
+  least_w=$(scaled $((${main_size%x*} - frame_w))) least_h=$(scaled $((${main_size#*x} - frame_h)))
   least_w=$((least_w - 1)) least_h=$((least_h - 1))  # rounding of fractional scales
   e2e_check "client area" '[ "$cw" -ge "$least_w" ] && [ "$ch" -ge "$least_h" ]' \
     "${cw}x$ch, less than Windows' ${least_w}x$least_h: controls are cut off"
   [ "$title" != - ] ||
     e2e_check "outer size" '[ $((w - want_w)) -le 3 ] && [ $((want_w - w)) -le 3 ] && [ $((h - want_h)) -le 3 ] && [ $((want_h - h)) -le 3 ]' \
-      "${w}x$h, the defined 358x262 at $factor is ${want_w}x$want_h"
+      "${w}x$h, the defined $main_size at $factor is ${want_w}x$want_h"
   local dx=$((2 * (x - mx) + w - mw)) dy=$((2 * (y - my) + h - mh))
   e2e_check "centred on the primary monitor" '[ ${dx#-} -le 3 ] && [ ${dy#-} -le 3 ]' \
     "${w}x$h at $x,$y on the primary ${mw}x$mh+$mx+$my"
@@ -176,7 +185,7 @@ check_row() {
   if [ -n "$about" ]; then
     local aw ah least_aw least_ah
     read -r _ _ aw ah < <(client_of "$about")
-    least_aw=$(($(scaled 274) - 1)) least_ah=$(($(scaled 137) - 1))
+    least_aw=$(($(scaled $((${about_size%x*} - frame_w))) - 1)) least_ah=$(($(scaled $((${about_size#*x} - frame_h))) - 1))
     [ -z "${SHOTS:-}" ] || { mkdir -p "$SHOTS"; sleep 0.3; import -window root -crop "${w}x$h+$x+$y" "$SHOTS/$name.png"; }
     e2e_check "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
       "${aw}x$ah, less than Windows' ${least_aw}x$least_ah: its button is cut off"
@@ -189,21 +198,21 @@ check_row() {
   # menu bar alone.
   e2e_check "the menu bar keeps its height" '[ "$(menu_height)" = "$menu_h" ]' "$(menu_height) pixels, not $menu_h"
   local button_face right_box
-  button_face=$(pixel $(at 283 123))  # the + button, away from its caption
-  right_box=$(pixel $(at 12 124))     # the right answers' box, green
+  button_face=$(pixel $(at $((plus[0] + 3)) $((plus[1] + 3))))  # the + button, away from its caption
+  right_box=$(pixel $(at $((right[0] + 4)) $((right[1] + 4))))    # the right answers' box, green
   e2e_check "buttons keep their light face" '[ "$(bright "$button_face")" -ge 600 ]' "$button_face"
   e2e_check "the boxes keep their colours" '[[ "$right_box" =~ ^0,1[0-9][0-9],0$ ]]' "right answers' box $right_box"
 
   # One problem posed and judged: the verdict window shows and Esc closes it.
-  e2e_click_at $(at 296 132)  # +
-  e2e_click_at $(at 176 56)   # the problem box
+  e2e_click_at $(at $((plus[0] + plus[2] / 2)) $((plus[1] + plus[3] / 2)))
+  e2e_click_at $(at $((problem[0] + problem[2] / 2)) $((problem[1] + problem[3] / 2)))
   local text a b
   text=$(focused_text)
   if [[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]; then
     a=${BASH_REMATCH[1]} b=${BASH_REMATCH[2]}
     e2e_type "$((a + b))"
     before=$(windows | sort)
-    e2e_click_at $(at 116 172)  # the judge button
+    e2e_click_at $(at $((judge[0] + judge[2] / 2)) $((judge[1] + judge[3] / 2)))
     e2e_until '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
     local verdict
     verdict=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)

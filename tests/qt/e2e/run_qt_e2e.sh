@@ -4,21 +4,23 @@
 # texts through the clipboard (Ctrl+A, Ctrl+C, as a person would copy them), pictures through
 # screenshots. Closes with "N passed, N failed" and fails when a check did.
 # Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault --send-close send_close
-#        [--wm openbox|none] [--shots DIR]
+#        --layout-dump layout_dump [--wm openbox|none] [--shots DIR]
 set -uo pipefail
-program= fault_program= send_close= wm=openbox shots=
+program= fault_program= send_close= layout_dump= wm=openbox shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;
     --send-close) send_close=$2 ;;
+    --layout-dump) layout_dump=$2 ;;
     --wm) wm=$2 ;;
     --shots) shots=$2 ;;
     *) echo "run_qt_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
 done
-[ -x "$program" ] && [ -x "$send_close" ] || { echo "run_qt_e2e.sh: no program or no send_close" >&2; exit 2; }
+[ -x "$program" ] && [ -x "$send_close" ] && [ -x "$layout_dump" ] ||
+  { echo "run_qt_e2e.sh: no program, send_close or layout_dump" >&2; exit 2; }
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid= program_pid=
@@ -97,9 +99,23 @@ text_bands() {
           print (want == "first" ? first : bands) }'
 }
 
-# MainWindow's controls (client coordinates below the menu bar).
-problem=(8 8 336 96) right=(8 120 48 24) wrong=(64 120 48 24) low=(120 120 48 24) high=(176 120 48 24)
-judge=(8 152 216 40) plus=(280 120 32 24) minus=(280 168 32 24) divide=(312 144 32 24)
+# Where the window definitions put things (the layout dump): MainWindow's controls as "left top
+# width height" in the client area below the menu bar, the verdict windows' and the about window's
+# in theirs, and the windows' outer sizes, which Qt keeps as the definitions give them.
+e2e_read_layout "$layout_dump" || exit 1
+read -ra problem <<<"$(layout_box MainWindow 编辑框1)"; read -ra right <<<"$(layout_box MainWindow 编辑框2)"
+read -ra wrong <<<"$(layout_box MainWindow 编辑框3)"; read -ra low <<<"$(layout_box MainWindow 编辑框4)"
+read -ra high <<<"$(layout_box MainWindow 编辑框5)"; read -ra judge <<<"$(layout_box MainWindow 按钮1)"
+read -ra plus <<<"$(layout_box MainWindow 按钮2)"; read -ra minus <<<"$(layout_box MainWindow 按钮3)"
+read -ra divide <<<"$(layout_box MainWindow 按钮5)"
+read -ra verdict_ok <<<"$(layout_box CorrectWindow 按钮1)"; read -ra rose <<<"$(layout_box CorrectWindow 图片框1)"
+read -ra about_label <<<"$(layout_box AboutWindow 标签1)"; read -ra about_ok <<<"$(layout_box AboutWindow 按钮1)"
+main_size=$(layout_size MainWindow) verdict_size=$(layout_size CorrectWindow) about_size=$(layout_size AboutWindow)
+# A window of outer size WxH centred on the 1024x768 screen: "x,y,WxH", as outer_of says it.
+centred() { echo "$(((1024 - ${1%x*}) / 2)),$(((768 - ${1#*x}) / 2)),$1"; }
+# Where the verdict windows stand, centred.
+IFS=, read -r verdict_x verdict_y _ <<<"$(centred "$verdict_size")"
+verdict_ok_x=$((verdict_x + verdict_ok[0] + verdict_ok[2] / 2)) verdict_ok_y=$((verdict_y + verdict_ok[1] + verdict_ok[3] / 2))
 
 # Waits up to 10 s for the program to end: $e2e_exit_status is its exit status, or "timeout" (and
 # then it is stopped).
@@ -126,8 +142,8 @@ start_program() {
 # --- Start: outer size, centred, active, the focus in the problem box, the range boxes.
 start_program "$program"
 main=$(windows | head -n 1)
-e2e_until '[ "$(outer_of "$main")" = 333,253,358x262 ]'
-e2e_expect "main outer size and centred" "$(outer_of "$main")" 333,253,358x262
+e2e_until '[ "$(outer_of "$main")" = "$(centred "$main_size")" ]'
+e2e_expect "main outer size and centred" "$(outer_of "$main")" "$(centred "$main_size")"
 expect_until "main active at start" 'is_active "$main"'
 read -r main_x main_y _ _ <<<"$(client_of "$main")"
 # The menu bar ends where the board picture begins.
@@ -170,16 +186,16 @@ sleep 0.3
 e2e_expect "Enter is inert" "$(windows | wc -l)/$(focused_text)" "1/$text"
 e2e_type "$((a + b))"
 main_click "${judge[@]}"
-e2e_until '[ -n "$(window_sized 176x174)" ]'
-verdict=$(window_sized 176x174)
-e2e_expect "CorrectWindow centred, no frame" "$(outer_of "$verdict")" 424,297,176x174
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+verdict=$(window_sized "$verdict_size")
+e2e_expect "CorrectWindow centred, no frame" "$(outer_of "$verdict")" "$(centred "$verdict_size")"
 e2e_expect "CorrectWindow owned" "$(xprop -id "$verdict" WM_TRANSIENT_FOR | grep -c 'window id')" 1
 e2e_expect "CorrectWindow off the taskbar" "$(xprop -id "$verdict" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
 expect_until "CorrectWindow active" 'is_active "$verdict"'
 shot correct
 # Rounded: the corner shows what lies below, the middle of the top edge the window's colour.
-e2e_expect "CorrectWindow rounded" "$([ "$(pixel 424 297)" != "$(pixel 512 298)" ] && echo 1)" 1
-e2e_expect "the rose plays" "$(( $(distinct_shots 60x60+482+340) > 1 ))" 1
+e2e_expect "CorrectWindow rounded" "$([ "$(pixel "$verdict_x" "$verdict_y")" != "$(pixel $((verdict_x + ${verdict_size%x*} / 2)) $((verdict_y + 1)))" ] && echo 1)" 1
+e2e_expect "the rose plays" "$(( $(distinct_shots $((rose[2] + 12))x$((rose[3] + 12))+$((verdict_x + rose[0] - 6))+$((verdict_y + rose[1] - 5))) > 1 ))" 1
 main_click "${minus[@]}"
 e2e_keys 9
 sleep 0.3
@@ -189,10 +205,10 @@ e2e_expect "the main window ignores clicks and keys" "$(windows | wc -l)" 2
 others=$(xdotool search --pid "$program_pid" 2>/dev/null | grep -vx "$verdict")
 "$send_close" $others
 sleep 0.5
-e2e_expect "MainWindow and the verdict stay under close requests" "$(windows | wc -l)/$(window_sized 176x174)" "2/$verdict"
+e2e_expect "MainWindow and the verdict stay under close requests" "$(windows | wc -l)/$(window_sized "$verdict_size")" "2/$verdict"
 e2e_expect "the verdict still active after the close requests" "$(is_active "$verdict" && echo 1)" 1
-e2e_click_at 512 $((297 + 136 + 12))  # the verdict's OK button
-e2e_until '[ -z "$(window_sized 176x174)" ]'
+e2e_click_at "$verdict_ok_x" "$verdict_ok_y"  # the verdict's OK button
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 expect_until "main active after OK" 'is_active "$main"'
 e2e_expect "counters after a right answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/0
 # The next problem is an addition again, without the 9: the click on - and the key went nowhere.
@@ -206,11 +222,11 @@ text=$(main_text "${problem[@]}")
 a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-0}
 e2e_type "$((a + b + 1))"
 main_click "${judge[@]}"
-e2e_until '[ -n "$(window_sized 176x174)" ]'
-expect_until "WrongWindow active" 'is_active "$(window_sized 176x174)"'
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+expect_until "WrongWindow active" 'is_active "$(window_sized "$verdict_size")"'
 shot wrong
 e2e_keys Escape
-e2e_until '[ -z "$(window_sized 176x174)" ]'
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 expect_until "main active after Esc on the verdict" 'is_active "$main"'
 e2e_expect "counters after a wrong answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/1
 
@@ -224,9 +240,9 @@ e2e_expect "division posed" "$?" 0
 a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-1}
 e2e_type "$([ "$b" = 0 ] && echo 0 || echo $((a / b)))"
 main_click "${judge[@]}"
-e2e_until '[ -n "$(window_sized 176x174)" ]'
-e2e_click_at 512 $((297 + 136 + 12))
-e2e_until '[ -z "$(window_sized 176x174)" ]'
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+e2e_click_at "$verdict_ok_x" "$verdict_ok_y"
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 e2e_expect "division judged right" "$(main_text "${right[@]}")" 2
 
 # --- The about window from the menu, centred at its outer size; closed by its button, by its
@@ -235,28 +251,29 @@ for way in button closebox escape alt+F4; do
   e2e_click_at $((main_x + 30)) $((main_y + menu_h / 2))
   sleep 0.3
   e2e_keys Down Return
-  e2e_until '[ -n "$(window_sized 280x166)" ]'
-  about=$(window_sized 280x166)
-  e2e_expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
+  e2e_until '[ -n "$(window_sized "$about_size")" ]'
+  about=$(window_sized "$about_size")
+  e2e_expect "AboutWindow centred ($way)" "$(outer_of "$about")" "$(centred "$about_size")"
   expect_until "AboutWindow active ($way)" 'is_active "$about"'
   [ "$way" = button ] && e2e_expect "AboutWindow shows the program icon" "$(icon_sizes "$about")" "128 96 64 48 32 "
   read -r ax ay _ _ <<<"$(client_of "$about")"
   if [ "$way" = button ]; then
     shot about
-    # 标签1 (8,8 258x88 in the client area) shows six lines, every other one empty: red text
-    # in three bands of rows, the first below an empty line.
+    # 标签1 shows six lines, every other one empty: red text in three bands of rows, the first
+    # below an empty line. Read 2 pixels inside its edges.
+    label=($((ax + about_label[0] + 2)) $((ay + about_label[1] + 2)) $((about_label[2] - 4)) $((about_label[3] - 4)))
     e2e_expect "about text: three lines of text, the first after an empty one" \
-      "$(text_bands $((ax + 10)) $((ay + 10)) 254 84) $(( $(text_bands $((ax + 10)) $((ay + 10)) 254 84 first) >= 8 ))" "3 1"
+      "$(text_bands "${label[@]}") $(( $(text_bands "${label[@]}" first) >= 8 ))" "3 1"
   fi
   read -r _ _ top _ <<<"$(extents_of "$about")"
   case "$way" in
-    button) e2e_click_at $((ax + 104 + 33)) $((ay + 104 + 15)) ;;
-    closebox) if [ "$wm" = none ]; then e2e_keys Escape; else e2e_click_at $((ax + 280 - 12)) $((ay - top / 2)); fi ;;
+    button) e2e_click_at $((ax + about_ok[0] + about_ok[2] / 2)) $((ay + about_ok[1] + about_ok[3] / 2)) ;;
+    closebox) if [ "$wm" = none ]; then e2e_keys Escape; else e2e_click_at $((ax + ${about_size%x*} - 12)) $((ay - top / 2)); fi ;;
     escape) e2e_keys Escape ;;
     alt+F4) e2e_keys alt+F4 ;;
   esac
-  e2e_until '[ -z "$(window_sized 280x166)" ]'
-  e2e_expect "AboutWindow closed ($way)" "$(window_sized 280x166)" ""
+  e2e_until '[ -z "$(window_sized "$about_size")" ]'
+  e2e_expect "AboutWindow closed ($way)" "$(window_sized "$about_size")" ""
   expect_until "main active after the about window ($way)" 'is_active "$main"'
 done
 e2e_keys Escape
@@ -286,7 +303,8 @@ if [ "$wm" = openbox ]; then
   # The caret rests, shown, after five seconds without input (the program then does no work at
   # all), and blinks again after a key.
   read -r main_x main_y _ _ <<<"$(client_of "$main")"
-  caret=120x40+$((main_x + 116))+$((main_y + menu_h + 36))  # the problem box's middle
+  # The problem box's middle.
+  caret=120x40+$((main_x + problem[0] + problem[2] / 2 - 60))+$((main_y + menu_h + problem[1] + problem[3] / 2 - 20))
   sleep 6
   e2e_expect "the caret rests" "$(distinct_shots "$caret")" 1
   e2e_expect "the resting caret shows" "$(( $(import -window root -crop "$caret" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
