@@ -31,7 +31,10 @@ e2e_program_pid=
 
 e2e_cleanup() {
   local status=$?
+  # Clean-up steps may fail (the work folder is not empty when E2E_OUT lies outside it): that
+  # ends nothing, and must not add a "stopped by" line after the summary the matrix reads.
   set +e
+  trap - ERR
   [ -n "$e2e_program_pid" ] && kill "$e2e_program_pid" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver_bin" -k 2>/dev/null
   [ -n "$e2e_wm_pid" ] && kill "$e2e_wm_pid" 2>/dev/null
