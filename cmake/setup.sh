@@ -15,7 +15,7 @@ packages=(
   libjpeg62-turbo-dev libgif-dev zlib1g-dev libpng-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   dpkg-dev
-  clang libclang-rt-14-dev python3
+  clang libclang-rt-14-dev python3 python3-pefile
   wine64 fonts-wine xvfb xdotool fonts-wqy-microhei locales dbus-x11
   qt6-base-dev qt6-qpa-plugins libxcb1-dev openbox x11-utils x11-xserver-utils xclip imagemagick qt6ct
 )

@@ -3,8 +3,9 @@
 // coarse looks (colours and layout) that a broken drawing would lose.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -458,63 +460,47 @@ struct IconImage {
     std::vector<bool> masked;        // AND mask, top-down
 };
 
-std::uint32_t be32(const std::vector<std::uint8_t>& b, size_t at) {
-    return static_cast<std::uint32_t>(b.at(at) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3));
-}
-
-// Decodes a PNG entry: 8-bit RGBA, not interlaced, n × n; the rows unfiltered as any decoder does.
+// Decodes a PNG entry with libpng, checking its header on the way: 8-bit RGBA, not interlaced,
+// n × n.
 IconImage decodePngEntry(const std::vector<std::uint8_t>& file, size_t offset, size_t bytes, int size) {
-    const size_t n = static_cast<size_t>(size), stride = n * 4;
-    std::vector<std::uint8_t> packed;
-    for (size_t at = offset + 8; at + 8 <= offset + bytes;) {
-        const size_t length = be32(file, at);
-        const std::string type(file.begin() + static_cast<long>(at + 4), file.begin() + static_cast<long>(at + 8));
-        if (type == "IHDR") {
-            EXPECT_EQ(be32(file, at + 8), n);
-            EXPECT_EQ(be32(file, at + 12), n);
-            EXPECT_EQ(file.at(at + 16), 8) << "8 bits a channel";
-            EXPECT_EQ(file.at(at + 17), 6) << "RGBA: 32 bits a pixel with alpha";
-            EXPECT_EQ(file.at(at + 20), 0) << "not interlaced";
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), file.begin() + static_cast<long>(at + 8),
-                          file.begin() + static_cast<long>(at + 8 + length));
-        }
-        at += 12 + length;
-    }
-    std::vector<std::uint8_t> raw((stride + 1) * n);
-    uLongf rawSize = static_cast<uLongf>(raw.size());
-    EXPECT_EQ(uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
-    EXPECT_EQ(rawSize, raw.size());
-
+    const size_t n = static_cast<size_t>(size);
     IconImage img{size, std::vector<std::uint8_t>(n * n * 4), std::vector<bool>(n * n)};
-    std::vector<std::uint8_t> previous(stride, 0), row(stride);
-    for (size_t y = 0; y < n; ++y) {
-        const std::uint8_t filter = raw[y * (stride + 1)];
-        const std::uint8_t* line = &raw[y * (stride + 1) + 1];
-        for (size_t i = 0; i < stride; ++i) {
-            const int a = i >= 4 ? row[i - 4] : 0, b = previous[i], c = i >= 4 ? previous[i - 4] : 0;
-            int predicted = 0;
-            switch (filter) {
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
-                case 4: {
-                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                    predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                    break;
-                }
-                default: break;
-            }
-            row[i] = static_cast<std::uint8_t>(line[i] + predicted);
-        }
-        for (size_t x = 0; x < n; ++x) {
-            const std::uint8_t* p = &row[x * 4];
-            std::uint8_t* out = &img.bgra[(y * n + x) * 4];
-            out[0] = p[2], out[1] = p[1], out[2] = p[0], out[3] = p[3];
-            img.masked[y * n + x] = p[3] == 0;  // PNG entries carry no mask; alpha says it all
-        }
-        previous = row;
+    struct Source {
+        const std::uint8_t* at;
+        size_t left;
+    } source{file.data() + offset, std::min(bytes, file.size() - std::min(offset, file.size()))};
+    std::vector<png_bytep> rows(n);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    // libpng reports a broken file by jumping back here; nothing made after this point needs freeing.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        ADD_FAILURE() << "libpng cannot read the entry";
+        return img;
     }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep out, size_t length) {
+        auto* from = static_cast<Source*>(png_get_io_ptr(p));
+        if (length > from->left) png_error(p, "the entry ends early");
+        std::memcpy(out, from->at, length);
+        from->at += length;
+        from->left -= length;
+    });
+    png_read_info(png, info);
+    const bool square = png_get_image_width(png, info) == n && png_get_image_height(png, info) == n;
+    const bool rgba8 = png_get_bit_depth(png, info) == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA;
+    EXPECT_EQ(png_get_image_width(png, info), n);
+    EXPECT_EQ(png_get_image_height(png, info), n);
+    EXPECT_EQ(png_get_bit_depth(png, info), 8) << "8 bits a channel";
+    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGBA) << "RGBA: 32 bits a pixel with alpha";
+    EXPECT_EQ(png_get_interlace_type(png, info), PNG_INTERLACE_NONE) << "not interlaced";
+    if (square && rgba8) {
+        png_set_bgr(png);
+        for (size_t y = 0; y < n; ++y) rows[y] = &img.bgra[y * n * 4];
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    for (size_t i = 0; i < n * n; ++i) img.masked[i] = img.bgra[i * 4 + 3] == 0;  // PNG entries carry no mask; alpha says it all
     return img;
 }
 

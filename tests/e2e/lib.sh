@@ -1,7 +1,7 @@
 # The end-to-end harness, sourced by the suite's scripts: a display of its own (Xvfb), a fresh
 # wine prefix of its own with wine's virtual desktop, the program under wine64, real input through
-# xdotool, and the program's state read back with win32_driver. Everything started here is ended
-# on exit, also on failure.
+# xdotool, and the program's state read back with win32_driver; checks, waits and input through
+# ../e2e_common.sh. Everything started here is ended on exit, also on failure.
 #
 # Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
 # folder under /tmp), E2E_KEEP=1 (keep the prefix and output), E2E_WAIT_FACTOR (every wait is
@@ -16,8 +16,8 @@ trap 'e2e_log "e2e: stopped by a failing command, ${BASH_SOURCE[0]##*/} line $LI
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_common.sh"
 screen_size=1024x768
-e2e_wait_factor=${E2E_WAIT_FACTOR:-1}
 
 e2e_work=$(mktemp -d /tmp/quenvo-e2e.XXXXXX)
 export E2E_OUT=${E2E_OUT:-$e2e_work/out}
@@ -28,14 +28,13 @@ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 e2e_xvfb_pid=
 e2e_wm_pid=
 e2e_program_pid=
-e2e_failures=0
-e2e_passes=0
-
-e2e_log() { printf '%s\n' "$*" >&2; }
 
 e2e_cleanup() {
   local status=$?
+  # Clean-up steps may fail (the work folder is not empty when E2E_OUT lies outside it): that
+  # ends nothing, and must not add a "stopped by" line after the summary the matrix reads.
   set +e
+  trap - ERR
   [ -n "$e2e_program_pid" ] && kill "$e2e_program_pid" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver_bin" -k 2>/dev/null
   [ -n "$e2e_wm_pid" ] && kill "$e2e_wm_pid" 2>/dev/null
@@ -83,10 +82,6 @@ e2e_make_prefix() {
   e2e_log "e2e: wine prefix ready in $((SECONDS - start)) s"
 }
 
-# Seconds or milliseconds of waiting, scaled by the run's factor.
-e2e_scaled() { echo $(($1 * e2e_wait_factor)); }
-e2e_sleep() { sleep "$(awk -v s="$1" -v f="$e2e_wait_factor" 'BEGIN {print s * f}')"; }
-
 e2e_setup() {
   [ -n "${E2E_DRIVER:-}" ] || { e2e_log "e2e: E2E_DRIVER not set"; return 1; }
   e2e_start_display
@@ -107,18 +102,8 @@ e2e_start_program() {
 # Waits for the program to end; its exit status goes to e2e_exit_status ("timeout" if it runs on).
 # Not for a command substitution: only this shell can wait for its child.
 e2e_wait_program() {
-  local timeout i
-  timeout=$(e2e_scaled "${1:-20}")
-  for i in $(seq $((timeout * 20))); do
-    kill -0 "$e2e_program_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$e2e_program_pid" 2>/dev/null; then
-    e2e_exit_status=timeout
-    return
-  fi
-  wait "$e2e_program_pid" && e2e_exit_status=0 || e2e_exit_status=$?
-  e2e_program_pid=
+  e2e_wait_exit "$e2e_program_pid" "${1:-20}"
+  [ "$e2e_exit_status" = timeout ] || e2e_program_pid=
 }
 
 # The running program's standard output, in UTF-8 without the CRs of Windows' text mode.
@@ -155,18 +140,6 @@ e2e_click_client() {
   e2e_click_at $((ox + x)) $((oy + y))
 }
 
-# A real click at a screen point. mousemove --sync waits for the pointer to move, which it never
-# does when it is there already.
-e2e_click_at() {
-  local where
-  where=$(xdotool getmouselocation --shell | tr '\n' ' ')
-  if [[ "$where" == "X=$1 Y=$2 "* ]]; then
-    xdotool click 1
-  else
-    xdotool mousemove --sync "$1" "$2" click 1
-  fi
-}
-
 # Clicks the middle of a control, given its state line and its window's.
 e2e_click_control() {
   local window_line=$1 control_line=$2 rect
@@ -177,30 +150,4 @@ e2e_click_control() {
   e2e_click_client "$window_line" $((x + w / 2)) $((y + h / 2))
 }
 
-e2e_keys() { xdotool key --delay 30 "$@"; }
-e2e_type() { xdotool type --delay 30 "$1"; }
-
 e2e_shot() { driver shot "Z:$E2E_OUT/$1.png" ${2:+"$2"}; }
-
-# Checks: e2e_expect NAME ACTUAL EXPECTED.
-e2e_expect() {
-  local name=$1 actual=$2 expected=$3
-  if [ "$actual" = "$expected" ]; then
-    e2e_passes=$((e2e_passes + 1))
-  else
-    e2e_failures=$((e2e_failures + 1))
-    e2e_log "FAIL $name: got '$actual', expected '$expected'"
-  fi
-}
-
-# Checks that a command succeeds (its output is dropped): e2e_expect_success NAME COMMAND [ARG...].
-e2e_expect_success() {
-  local name=$1
-  shift
-  if "$@" >/dev/null; then e2e_expect "$name" ok ok; else e2e_expect "$name" failed ok; fi
-}
-
-e2e_summary() {
-  echo "$e2e_passes passed, $e2e_failures failed"
-  [ "$e2e_failures" = 0 ]
-}

@@ -9,7 +9,7 @@
 #   range box's caret, the judge caption, the range digits, the rose, against the yardstick the
 #   96-dpi row measured;
 # - MainWindow and the verdict are centred on the screen by their outer size.
-# Usage: matrix_row.sh --driver win32_driver.exe --program quenvo.exe --name NAME --dpi N
+# Usage: matrix_row.sh --driver win32_driver.exe --layout-dump layout_dump.exe --program quenvo.exe --name NAME --dpi N
 #                      [--move-to N] [--wait-factor N] --yardstick FILE [--measure 1]
 # --measure 1 writes the yardstick (the 96-dpi row) instead of checking against it.
 set -euo pipefail
@@ -18,6 +18,7 @@ move_to=- yardstick= name= measure=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --driver) export E2E_DRIVER=$2 ;;
+    --layout-dump) export E2E_LAYOUT_DUMP=$2 ;;
     --program) program=$2 ;;
     --name) name=$2 ;;
     --dpi) export E2E_DPI=$2 ;;
@@ -88,6 +89,11 @@ m_read() { m_state=$(driver dump --ink); }
 
 e2e_log "matrix row $name: $E2E_DPI dpi$([ "$move_to" = - ] || echo ", main window moved to $move_to dpi")"
 e2e_setup
+q_layout
+# The controls' ids, from the definitions.
+m_problem=$(layout_id MainWindow 编辑框1) m_right=$(layout_id MainWindow 编辑框2) m_low=$(layout_id MainWindow 编辑框4)
+m_high=$(layout_id MainWindow 编辑框5) m_judge=$(layout_id MainWindow 按钮1) m_plus=$(layout_id MainWindow 按钮2)
+m_verdict_ok=$(layout_id CorrectWindow 按钮1)
 e2e_start_program "$program"
 driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
 q_until 'grep -q "focused=1" <<<"$q_state"'
@@ -99,29 +105,29 @@ if [ "$move_to" != - ]; then
   e2e_sleep 0.5
   m_read
   e2e_expect "main's outer size at $move_to dpi" "$(e2e_field "$(grep "^window .*hwnd=$main " <<<"$m_state")" size)" \
-    "$(m_px 358)x$(m_px 262)"
+    "$(q_dpi=$m_dpi q_size "$(layout_size MainWindow)")"
 fi
 
 # --- MainWindow: the invariants, the problem box's and a range box's font, the default font.
 m_read
 main_line=$(grep "^window .*hwnd=$main " <<<"$m_state")
 m_window_invariants "$main_line" MainWindow
-m_measure problem-caret "$(e2e_field "$(m_control "$main" 2)" caretheight)"
-m_measure judge-caption "$(e2e_field "$(m_control "$main" 7)" ink | sed 's/.*,//')"
-m_measure range-digits "$(e2e_field "$(m_control "$main" 6)" ink | sed 's/.*,//')"
-e2e_click_control "$main_line" "$(m_control "$main" 5)"
-q_until "grep -q 'parent=$main .* id=5 .*focused=1' <<<\"\$q_state\""
+m_measure problem-caret "$(e2e_field "$(m_control "$main" "$m_problem")" caretheight)"
+m_measure judge-caption "$(e2e_field "$(m_control "$main" "$m_judge")" ink | sed 's/.*,//')"
+m_measure range-digits "$(e2e_field "$(m_control "$main" "$m_high")" ink | sed 's/.*,//')"
+e2e_click_control "$main_line" "$(m_control "$main" "$m_low")"
+q_until "grep -q 'parent=$main .* id=$m_low .*focused=1' <<<\"\$q_state\""
 m_read
-m_measure range-caret "$(e2e_field "$(m_control "$main" 5)" caretheight)"
+m_measure range-caret "$(e2e_field "$(m_control "$main" "$m_low")" caretheight)"
 
 # --- One problem, judged: the verdict window and its rose. It opens centred on the screen, the
 # primary monitor, at the display's scale whichever monitor MainWindow is on.
 m_dpi=$q_dpi
-e2e_click_control "$main_line" "$(m_control "$main" 8)"
-q_until '[[ "$(e2e_field "$(grep "parent=$main .* id=2 " <<<"$q_state")" text)" =~ ^([0-9]+)\+([0-9]+)=$ ]]'
+e2e_click_control "$main_line" "$(m_control "$main" "$m_plus")"
+q_until '[[ "$(e2e_field "$(grep "parent=$main .* id=$m_problem " <<<"$q_state")" text)" =~ ^([0-9]+)\+([0-9]+)=$ ]]'
 q_a=${BASH_REMATCH[1]} q_op=+ q_b=${BASH_REMATCH[2]}
 e2e_type "$(q_expected)"
-e2e_click_control "$main_line" "$(m_control "$main" 7)"
+e2e_click_control "$main_line" "$(m_control "$main" "$m_judge")"
 q_until '[ -n "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ]'
 e2e_sleep 0.3
 m_read
@@ -132,10 +138,10 @@ e2e_expect "CorrectWindow centred by its outer size" "$(e2e_field "$verdict_line
   "$(q_centred "$(e2e_field "$verdict_line" size)")"
 m_measure rose "$(e2e_field "$(grep "^control .*parent=$verdict .*class=QuenvoPicture" <<<"$m_state")" ink | sed 's/.*,//')"
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "correct-$name" "$verdict"
-e2e_click_control "$verdict_line" "$(m_control "$verdict" 2)"
-q_until '[ -z "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ] && [ "$(e2e_field "$(grep "parent=$main .* id=3 " <<<"$q_state")" text)" = 1 ]'
+e2e_click_control "$verdict_line" "$(m_control "$verdict" "$m_verdict_ok")"
+q_until '[ -z "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ] && [ "$(e2e_field "$(grep "parent=$main .* id=$m_right " <<<"$q_state")" text)" = 1 ]'
 e2e_expect "the right answer counted" ok ok
-q_until '[[ "$(e2e_field "$(grep "parent=$main .* id=2 " <<<"$q_state")" text)" =~ ^[0-9]+\+[0-9]+=$ ]]'
+q_until '[[ "$(e2e_field "$(grep "parent=$main .* id=$m_problem " <<<"$q_state")" text)" =~ ^[0-9]+\+[0-9]+=$ ]]'
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "main-problem-$name" "$main"
 
 # --- The about window, from the menu (its bar is drawn at the display's scale).

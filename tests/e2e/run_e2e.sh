@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The end-to-end suite: one display and one fresh wine prefix for the whole run, then each suite
 # whose program is given. Closes with "N passed, N failed".
-# Usage: run_e2e.sh --driver win32_driver.exe [--port-demo port_demo.exe] [--program quenvo.exe]
+# Usage: run_e2e.sh --driver win32_driver.exe [--layout-dump layout_dump.exe] [--port-demo port_demo.exe] [--program quenvo.exe]
 #                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1] [--dpi N] [--no-desktop 1]
+# --layout-dump (needed with --program) tells the suite where the definitions put things;
 # --wait-factor scales every wait (the 32-bit programs run emulated here); --subset 1 runs the
 # shorter program suite; --dpi runs it at that display scale (96 by default); --no-desktop 1 runs
 # it without wine's virtual desktop, under openbox.
@@ -12,6 +13,7 @@ port_demo= program= fault_program= alloc_fault_program= shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --driver) export E2E_DRIVER=$2 ;;
+    --layout-dump) export E2E_LAYOUT_DUMP=$2 ;;
     --port-demo) port_demo=$2 ;;
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The display-scale matrix: every row of matrix.rows run by matrix_row.sh, each on a display and in
 # a wine prefix of its own. Closes with "N passed, N failed" over all rows.
-# Usage: run_matrix.sh --driver win32_driver.exe --win64 quenvo.exe [--win32 quenvo.exe]
+# Usage: run_matrix.sh --driver win32_driver.exe --layout-dump layout_dump.exe --win64 quenvo.exe [--win32 quenvo.exe]
 #                      [--rows FILE] [--shots DIR]
 # A row whose build is not given is skipped, and says so.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-rows=$here/matrix.rows win64= win32= shots= driver=
+rows=$here/matrix.rows win64= win32= shots= driver= layout_dump=
 while [ $# -gt 0 ]; do
   case "$1" in
     --driver) driver=$2 ;;
+    --layout-dump) layout_dump=$2 ;;
     --win64) win64=$2 ;;
     --win32) win32=$2 ;;
     --rows) rows=$2 ;;
@@ -37,7 +38,7 @@ while read -r name build dpi move_to; do
   out=$work/$name
   mkdir -p "$out"
   status=0
-  E2E_OUT=$out E2E_SHOTS=$shots bash "$here/matrix_row.sh" --driver "$driver" --program "$program" --name "$name" \
+  E2E_OUT=$out E2E_SHOTS=$shots bash "$here/matrix_row.sh" --driver "$driver" --layout-dump "$layout_dump" --program "$program" --name "$name" \
     --dpi "$dpi" --move-to "$move_to" --wait-factor "$factor" --yardstick "$work/yardstick" --measure "$first" \
     >"$work/$name.log" 2>&1 || status=$?
   summary=$(tail -n 1 "$work/$name.log")

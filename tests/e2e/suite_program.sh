@@ -1,6 +1,7 @@
 # The program end to end: quenvo.exe under wine64, used as a child would use it, with real clicks
 # and key presses through X; what it shows is read back through win32_driver. Sourced by
-# run_e2e.sh. Controls are found by their places, which the window layouts fix.
+# run_e2e.sh. Controls are found by their places, which the layout dump reads from the window
+# definitions.
 
 # The run's display scale (E2E_DPI, 96 by default). The definitions give every place and size at 96
 # dpi; the program shows them scaled: lengths value * dpi / 96 rounded half up, rectangles by their
@@ -21,16 +22,22 @@ q_centred() {  # a window of size WxH centred on the 1024x768 screen: left,top,r
   echo "$left,$top,$((left + width)),$((top + height))"
 }
 
-# MainWindow's controls.
-readonly q_problem=$(q_at 8,8,336x96) q_right=$(q_at 8,120,48x24) q_wrong=$(q_at 64,120,48x24)
-readonly q_low=$(q_at 120,120,48x24) q_high=$(q_at 176,120,48x24) q_judge=$(q_at 8,152,216x40)
-readonly q_plus=$(q_at 280,120,32x24) q_minus=$(q_at 280,168,32x24) q_times=$(q_at 248,144,32x24)
-readonly q_divide=$(q_at 312,144,32x24)
-# The verdict windows' and the about window's.
-readonly q_verdict_ok=$(q_at 64,136,48x24) q_verdict_box=$(q_at 8,104,159x24)
-readonly q_about_ok=$(q_at 104,104,66x30) q_about_label=$(q_at 8,8,258x88)
-# The windows' outer sizes.
-readonly q_main_size=$(q_size 358x262) q_verdict_size=$(q_size 176x174) q_about_size=$(q_size 280x166)
+# Where the window definitions put the windows and controls (the layout dump), at the run's
+# scale: the controls by their names in the definitions.
+q_layout() {
+  e2e_read_layout "$wine_bin" "$E2E_LAYOUT_DUMP"
+  q_problem=$(q_at "$(layout_rect MainWindow 编辑框1)") q_right=$(q_at "$(layout_rect MainWindow 编辑框2)")
+  q_wrong=$(q_at "$(layout_rect MainWindow 编辑框3)") q_low=$(q_at "$(layout_rect MainWindow 编辑框4)")
+  q_high=$(q_at "$(layout_rect MainWindow 编辑框5)") q_judge=$(q_at "$(layout_rect MainWindow 按钮1)")
+  q_plus=$(q_at "$(layout_rect MainWindow 按钮2)") q_minus=$(q_at "$(layout_rect MainWindow 按钮3)")
+  q_times=$(q_at "$(layout_rect MainWindow 按钮4)") q_divide=$(q_at "$(layout_rect MainWindow 按钮5)")
+  # The verdict windows share one layout; the names are CorrectWindow's.
+  q_verdict_ok=$(q_at "$(layout_rect CorrectWindow 按钮1)") q_verdict_box=$(q_at "$(layout_rect CorrectWindow 编辑框1)")
+  q_about_ok=$(q_at "$(layout_rect AboutWindow 按钮1)") q_about_label=$(q_at "$(layout_rect AboutWindow 标签1)")
+  # The windows' outer sizes.
+  q_main_size=$(q_size "$(layout_size MainWindow)") q_verdict_size=$(q_size "$(layout_size CorrectWindow)")
+  q_about_size=$(q_size "$(layout_size AboutWindow)")
+}
 readonly q_main_title='title="Pimbo“Quenvo”V2.5"'
 readonly q_about_text='\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n软件作者：Tamsel   QQ：'
 
@@ -78,16 +85,7 @@ q_text() { e2e_field "$(q_control "$1")" text; }
 q_window() { e2e_window_line "size=$1" <<<"$q_state"; }
 
 # Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
-q_until() {
-  local i
-  for i in $(seq "$(e2e_scaled 60)"); do
-    q_read
-    if eval "$1"; then return 0; fi
-    sleep 0.15
-  done
-  e2e_log "e2e: gave up waiting for: $1"
-  return 1
-}
+q_until() { e2e_until "q_read; $1"; }
 
 q_click() {  # window line, control rectangle
   e2e_click_control "$1" "$(q_control "$2")"
@@ -138,20 +136,15 @@ q_answer() {
 q_counters() { echo "$(q_text $q_right)/$(q_text $q_wrong)"; }
 
 # The number of different pictures among four shots of a window, a third of a second apart.
-q_distinct_shots() {
-  local hwnd=$1 n
-  for n in 1 2 3 4; do
-    driver shot "Z:$E2E_OUT/anim-$n.png" "$hwnd" >/dev/null
-    e2e_sleep 0.33
-  done
-  md5sum "$E2E_OUT"/anim-?.png | awk '{print $1}' | sort -u | wc -l
-}
+q_shot_window() { driver shot "Z:$2" "$1"; }  # hwnd, file
+q_distinct_shots() { e2e_distinct_shots "$E2E_OUT" q_shot_window "$1"; }
 
 # With E2E_SUBSET=1 (the emulated 32-bit run and the runs at other scales) three subtractions
 # are posed instead of twenty and the about window opens once.
 suite_program() {
   local program=$1 fault_program=${2:-} alloc_fault_program=${3:-} subset=${E2E_SUBSET:-0}
   local verdict about box client expected
+  q_layout
 
   # --- Start: title, size, centred, the focus in 编辑框1, the range boxes.
   e2e_start_program "$program"

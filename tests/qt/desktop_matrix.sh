@@ -10,17 +10,21 @@
 #   352x233; the about window 280x166: 274x137; times the scale), so no control is cut off;
 # - buttons keep Fusion's light face and the boxes their colours, whatever the theme's palette;
 # - the menu opens the about window, and Esc ends the program with 0.
-# Usage: desktop_matrix.sh PROGRAM SILENT_WM [ROWS]
+# Usage: desktop_matrix.sh PROGRAM SILENT_WM LAYOUT_DUMP [ROWS]
 # With SHOTS=DIR set, each row's screen while the about window shows is saved there, cut to
 # MainWindow's frame: DIR/ROW.png.
 set -uo pipefail
-program=$1 silent_wm=$2 rows=${3:-$(dirname "$0")/desktops.rows}
+program=$1 silent_wm=$2 layout_dump=$3 rows=${4:-$(dirname "$0")/desktops.rows}
 source "$(dirname "$0")/../display.sh"
 source "$(dirname "$0")/x11_reading.sh"
-failed=0 passed=0
-check() {  # row, name, condition, what was seen
-  if eval "$3"; then passed=$((passed + 1)); else echo "FAIL [$1] $2: $4" >&2; failed=$((failed + 1)); fi
-}
+# Where the window definitions put things (the layout dump), at 96 dpi: the outer sizes, and
+# MainWindow's controls as "left top width height" in the client area below the menu bar.
+e2e_read_layout "$layout_dump" || exit 1
+main_size=$(layout_size MainWindow) about_size=$(layout_size AboutWindow)
+read -ra problem <<<"$(layout_box MainWindow 编辑框1)"; read -ra right <<<"$(layout_box MainWindow 编辑框2)"
+read -ra judge <<<"$(layout_box MainWindow 按钮1)"; read -ra plus <<<"$(layout_box MainWindow 按钮2)"
+# Windows' frame around a fixed window at 96 dpi: 3 pixels, and a 23-pixel caption.
+frame_w=6 frame_h=29
 # The program's mapped windows, one id a line.
 windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null; }
 # The frame the screen shows around a window: openbox reparents the client into its frame; with
@@ -54,7 +58,7 @@ CONF
 
 run_row() {
   local name=$1 screen=$2 primary=$3 scale=$4 title=$5 xft=$7 theme=$8 bus=$9 config=
-  wm=$6 work=$(mktemp -d) program_pid= tag="desktop_matrix [$1]"
+  wm=$6 work=$(mktemp -d) program_pid= e2e_tag=$1
   if [ "$title" != - ]; then
     config=$work/rc.xml
     cat >"$config" <<XML
@@ -69,11 +73,11 @@ XML
   fi
   local display_wm=$wm
   [ "$wm" = silent ] && display_wm=none
-  test_display "$work" "$display_wm" "$screen" "$config" || { failed=$((failed + 1)); return; }
+  test_display "$work" "$display_wm" "$screen" "$config" || { e2e_fail "a display" "none started"; return; }
   if [ "$wm" = silent ]; then
     "$silent_wm" >"$work/silent.log" 2>&1 &
     wm_pid=$!
-    until_true 'grep -q running "$work/silent.log"'
+    e2e_until 'grep -q running "$work/silent.log"'
   fi
   [ "$xft" = - ] || echo "Xft.dpi: $xft" | xrdb -merge
   local mx=0 my=0 mw=${screen%x*} mh=${screen#*x}
@@ -82,7 +86,7 @@ XML
     mx=$(cut -d+ -f2 <<<"$primary") my=$(cut -d+ -f3 <<<"$primary")
     xrandr --setmonitor left "${mx}/508x${mh}/286+0+0" none >/dev/null &&
       xrandr --setmonitor "*primary" "${mw}/508x${mh}/286+${mx}+${my}" none >/dev/null ||
-      echo "$tag: xrandr --setmonitor failed" >&2
+      e2e_log "$e2e_tag: xrandr --setmonitor failed"
   fi
   mkdir -m 700 "$work/home" "$work/runtime" "$work/config"
   local theme_env=()
@@ -101,15 +105,15 @@ XML
     "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   local main
-  until_true '[ -n "$(windows)" ]' && main=$(windows | head -n 1)
+  e2e_until '[ -n "$(windows)" ]' && main=$(windows | head -n 1)
   if [ -z "${main:-}" ]; then
-    echo "FAIL [$name] no window shown" >&2; cat "$work/program.log" >&2; failed=$((failed + 1))
+    e2e_fail "a window shown" "none"; cat "$work/program.log" >&2
   else
     check_row "$name" "$scale" "$title" "$xft" "$theme" "$bus" "$mx" "$my" "$mw" "$mh" "$main" "$daemons_before"
   fi
   kill $program_pid $wm_pid "$xvfb_pid" $bus_pid 2>/dev/null
   wait $program_pid $wm_pid "$xvfb_pid" 2>/dev/null
-  [ -z "$bus_pid" ] || until_true '! kill -0 "$bus_pid" 2>/dev/null'  # not the next row's child
+  [ -z "$bus_pid" ] || e2e_until '! kill -0 "$bus_pid" 2>/dev/null'  # not the next row's child
   rm -rf "$work"
 }
 
@@ -134,15 +138,16 @@ check_row() {
   factor=$scale
   [ "$xft" = - ] || factor=$(awk -v s="$scale" -v d="$xft" 'BEGIN {print s * d / 96}')
   local want_w want_h least_w least_h
-  want_w=$(scaled 358) want_h=$(scaled 262) least_w=$(scaled 352) least_h=$(scaled 233)
+  want_w=$(scaled ${main_size%x*}) want_h=$(scaled ${main_size#*x})
+  least_w=$(scaled $((${main_size%x*} - frame_w))) least_h=$(scaled $((${main_size#*x} - frame_h)))
   least_w=$((least_w - 1)) least_h=$((least_h - 1))  # rounding of fractional scales
-  check "$name" "client area" '[ "$cw" -ge "$least_w" ] && [ "$ch" -ge "$least_h" ]' \
+  e2e_check "client area" '[ "$cw" -ge "$least_w" ] && [ "$ch" -ge "$least_h" ]' \
     "${cw}x$ch, less than Windows' ${least_w}x$least_h: controls are cut off"
   [ "$title" != - ] ||
-    check "$name" "outer size" '[ $((w - want_w)) -le 3 ] && [ $((want_w - w)) -le 3 ] && [ $((h - want_h)) -le 3 ] && [ $((want_h - h)) -le 3 ]' \
-      "${w}x$h, the defined 358x262 at $factor is ${want_w}x$want_h"
+    e2e_check "outer size" '[ $((w - want_w)) -le 3 ] && [ $((want_w - w)) -le 3 ] && [ $((h - want_h)) -le 3 ] && [ $((want_h - h)) -le 3 ]' \
+      "${w}x$h, the defined $main_size at $factor is ${want_w}x$want_h"
   local dx=$((2 * (x - mx) + w - mw)) dy=$((2 * (y - my) + h - mh))
-  check "$name" "centred on the primary monitor" '[ ${dx#-} -le 3 ] && [ ${dy#-} -le 3 ]' \
+  e2e_check "centred on the primary monitor" '[ ${dx#-} -le 3 ] && [ ${dy#-} -le 3 ]' \
     "${w}x$h at $x,$y on the primary ${mw}x$mh+$mx+$my"
 
   # The theme changes while the program runs, as when a person picks another dark scheme and a
@@ -151,15 +156,15 @@ check_row() {
   [ "$theme" = qt6ct ] && qt6ct_config 22 waves
   local menu_h
   menu_h=$(menu_height)
-  check "$name" "a menu bar" '[ "$menu_h" -ge "$(scaled 15)" ] && [ "$menu_h" -le "$(scaled 30)" ]' "${menu_h} pixels high"
+  e2e_check "a menu bar" '[ "$menu_h" -ge "$(scaled 15)" ] && [ "$menu_h" -le "$(scaled 30)" ]' "${menu_h} pixels high"
   # Client coordinates below the menu bar, at the scale.
   at() { echo $((cx + $(scaled "$1"))) $((cy + menu_h + $(scaled "$2"))); }
   # The menu opens the about window.
   local before popup about ph
   before=$(windows | sort)
   open_menu() {
-    click_at $((cx + $(scaled 30))) $((cy + menu_h / 2))
-    until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
+    e2e_click_at $((cx + $(scaled 30))) $((cy + menu_h / 2))
+    e2e_until '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
     popup=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
     read -r _ _ _ ph < <(client_of "$popup")
   }
@@ -168,72 +173,71 @@ check_row() {
     # Reopened until the menu shows the theme's new font, for up to 10 s.
     for _ in $(seq 10); do
       [ "${ph:-0}" -ge 32 ] && break
-      xdotool key Escape; sleep 1
+      e2e_keys Escape; sleep 1
       open_menu
     done
-    check "$name" "the theme's font reached the menus (the change applied)" '[ "${ph:-0}" -ge 32 ]' "a menu ${ph:-0} pixels high"
+    e2e_check "the theme's font reached the menus (the change applied)" '[ "${ph:-0}" -ge 32 ]' "a menu ${ph:-0} pixels high"
   fi
-  xdotool key Down Return
-  until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ] && ! windows | grep -qx "${popup:-none}"'
+  e2e_keys Down Return
+  e2e_until '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ] && ! windows | grep -qx "${popup:-none}"'
   about=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
-  check "$name" "the menu opens the about window" '[ -n "$about" ]' "no new window"
+  e2e_check "the menu opens the about window" '[ -n "$about" ]' "no new window"
   if [ -n "$about" ]; then
     local aw ah least_aw least_ah
     read -r _ _ aw ah < <(client_of "$about")
-    least_aw=$(($(scaled 274) - 1)) least_ah=$(($(scaled 137) - 1))
+    least_aw=$(($(scaled $((${about_size%x*} - frame_w))) - 1)) least_ah=$(($(scaled $((${about_size#*x} - frame_h))) - 1))
     [ -z "${SHOTS:-}" ] || { mkdir -p "$SHOTS"; sleep 0.3; import -window root -crop "${w}x$h+$x+$y" "$SHOTS/$name.png"; }
-    check "$name" "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
+    e2e_check "about window's client area" '[ "$aw" -ge "$least_aw" ] && [ "$ah" -ge "$least_ah" ]' \
       "${aw}x$ah, less than Windows' ${least_aw}x$least_ah: its button is cut off"
-    xdotool key Escape
-    until_true '! windows | grep -qx "$about"'
-    check "$name" "Esc closes the about window" '! windows | grep -qx "$about"' "still shown"
+    e2e_keys Escape
+    e2e_until '! windows | grep -qx "$about"'
+    e2e_check "Esc closes the about window" '! windows | grep -qx "$about"' "still shown"
   fi
 
   # The theme's palette and font, now applied in a qt6ct row, leave the program's colours and its
   # menu bar alone.
-  check "$name" "the menu bar keeps its height" '[ "$(menu_height)" = "$menu_h" ]' "$(menu_height) pixels, not $menu_h"
+  e2e_check "the menu bar keeps its height" '[ "$(menu_height)" = "$menu_h" ]' "$(menu_height) pixels, not $menu_h"
   local button_face right_box
-  button_face=$(pixel $(at 283 123))  # the + button, away from its caption
-  right_box=$(pixel $(at 12 124))     # the right answers' box, green
-  check "$name" "buttons keep their light face" '[ "$(bright "$button_face")" -ge 600 ]' "$button_face"
-  check "$name" "the boxes keep their colours" '[[ "$right_box" =~ ^0,1[0-9][0-9],0$ ]]' "right answers' box $right_box"
+  button_face=$(pixel $(at $((plus[0] + 3)) $((plus[1] + 3))))  # the + button, away from its caption
+  right_box=$(pixel $(at $((right[0] + 4)) $((right[1] + 4))))    # the right answers' box, green
+  e2e_check "buttons keep their light face" '[ "$(bright "$button_face")" -ge 600 ]' "$button_face"
+  e2e_check "the boxes keep their colours" '[[ "$right_box" =~ ^0,1[0-9][0-9],0$ ]]' "right answers' box $right_box"
 
   # One problem posed and judged: the verdict window shows and Esc closes it.
-  click_at $(at 296 132)  # +
-  click_at $(at 176 56)   # the problem box
+  e2e_click_at $(at $((plus[0] + plus[2] / 2)) $((plus[1] + plus[3] / 2)))
+  e2e_click_at $(at $((problem[0] + problem[2] / 2)) $((problem[1] + problem[3] / 2)))
   local text a b
   text=$(focused_text)
   if [[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]; then
     a=${BASH_REMATCH[1]} b=${BASH_REMATCH[2]}
-    xdotool type --delay 30 "$((a + b))"
+    e2e_type "$((a + b))"
     before=$(windows | sort)
-    click_at $(at 116 172)  # the judge button
-    until_true '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
+    e2e_click_at $(at $((judge[0] + judge[2] / 2)) $((judge[1] + judge[3] / 2)))
+    e2e_until '[ -n "$(comm -13 <(echo "$before") <(windows | sort))" ]'
     local verdict
     verdict=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
-    check "$name" "the verdict window shows" '[ -n "$verdict" ]' "no verdict after a right answer"
-    xdotool key Escape
-    until_true '! windows | grep -qx "${verdict:-none}"'
-    check "$name" "Esc closes the verdict window" '! windows | grep -qx "${verdict:-none}"' "still shown"
+    e2e_check "the verdict window shows" '[ -n "$verdict" ]' "no verdict after a right answer"
+    e2e_keys Escape
+    e2e_until '! windows | grep -qx "${verdict:-none}"'
+    e2e_check "Esc closes the verdict window" '! windows | grep -qx "${verdict:-none}"' "still shown"
   else
-    check "$name" "an addition posed" false "the problem box holds '$text'"
+    e2e_check "an addition posed" false "the problem box holds '$text'"
   fi
 
   # Esc ends the program with 0.
-  xdotool key Escape
-  local i status=running
-  for i in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; program_pid=; }
-  check "$name" "Esc ends the program with 0" '[ "$status" = 0 ]' "exit status $status"
+  e2e_keys Escape
+  e2e_wait_exit "$program_pid" 10
+  [ "$e2e_exit_status" = timeout ] || program_pid=
+  e2e_check "Esc ends the program with 0" '[ "$e2e_exit_status" = 0 ]' "exit status $e2e_exit_status"
 
   if [ "$wm" = silent ]; then
     local asked
     asked=$(grep -c requested "$work/silent.log")
-    check "$name" "a silent window manager is asked once" '[ "$asked" = 1 ]' "asked $asked times"
+    e2e_check "a silent window manager is asked once" '[ "$asked" = 1 ]' "asked $asked times"
   fi
   if [ "$bus" = none ]; then
-    check "$name" "no session bus started" '[ "$(buses_on_display)" -le "$daemons_before" ]' "a dbus-daemon runs"
-    check "$name" "no files written" '[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ]' \
+    e2e_check "no session bus started" '[ "$(buses_on_display)" -le "$daemons_before" ]' "a dbus-daemon runs"
+    e2e_check "no files written" '[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ]' \
       "$(find "$work/home" "$work/runtime" -mindepth 1 | head -n 3 | tr '\n' ' ')"
   fi
 }
@@ -242,5 +246,4 @@ while read -r name screen primary scale title wm xft theme bus; do
   case "$name" in '' | '#'*) continue ;; esac
   run_row "$name" "$screen" "$primary" "$scale" "$title" "$wm" "$xft" "$theme" "$bus"
 done <"$rows"
-echo "desktop_matrix: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+e2e_summary desktop_matrix

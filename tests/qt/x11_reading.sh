@@ -1,14 +1,9 @@
 # Reading the Linux program's windows from outside, as a person sees them, sourced by its suites:
 # places and sizes through xwininfo, screen pixels through ImageMagick, box texts through the
-# clipboard. Messages name the run by $tag.
-
-# Polls a shell condition for up to 10 s.
-until_true() {
-  local i
-  for i in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
-  echo "$tag: gave up waiting for: $1" >&2
-  return 1
-}
+# clipboard; checks, waits and input through ../e2e_common.sh. Messages name the run by $e2e_tag.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_common.sh"
+# What the suites read right after a click has had time to show.
+E2E_CLICK_SETTLE=0.15
 
 # x y width height of a window's client area, on the screen.
 client_of() {
@@ -21,8 +16,6 @@ pixel() {  # x y: the screen pixel as "r,g,b"
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
-
 # The text of the box that has the focus, copied through the clipboard. A copy that does not
 # happen (the focus elsewhere, or on an empty box) leaves the clipboard as it was, which may be
 # just the text a check expects: a sentinel goes in first, and reading it back fails the copy.
@@ -34,18 +27,18 @@ focused_text() {
   # it is stopped here in any case, this being a subshell the suite's clean-up does not see.
   printf %s "$clip_sentinel" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   clip_pid=$!
-  if until_true '[ "$(clipboard)" = "$clip_sentinel" ]'; then
-    xdotool key ctrl+a ctrl+c
+  if e2e_until '[ "$(clipboard)" = "$clip_sentinel" ]'; then
+    e2e_keys ctrl+a ctrl+c
     for i in $(seq 20); do
       text=$(clipboard)
       [ "$text" != "$clip_sentinel" ] && break
       sleep 0.1
     done
-    xdotool key End
+    e2e_keys End
   fi
   kill "$clip_pid" 2>/dev/null; wait "$clip_pid" 2>/dev/null
   if [ "$text" = "$clip_sentinel" ]; then
-    echo "$tag: Ctrl+C copied nothing" >&2
+    e2e_log "$e2e_tag: Ctrl+C copied nothing"
     echo "<nothing copied>"
     return 1
   fi

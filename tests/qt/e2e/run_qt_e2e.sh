@@ -2,26 +2,28 @@
 # The Linux program end to end, on a display of its own (Xvfb) with real clicks and key presses
 # (xdotool), read back from outside: windows and their properties through xwininfo and xprop, box
 # texts through the clipboard (Ctrl+A, Ctrl+C, as a person would copy them), pictures through
-# screenshots. Closes with "N passed, N failed"; the exit status is the failure count.
+# screenshots. Closes with "N passed, N failed" and fails when a check did.
 # Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault --send-close send_close
-#        [--wm openbox|none] [--shots DIR]
+#        --layout-dump layout_dump [--wm openbox|none] [--shots DIR]
 set -uo pipefail
-program= fault_program= send_close= wm=openbox shots=
+program= fault_program= send_close= layout_dump= wm=openbox shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;
     --send-close) send_close=$2 ;;
+    --layout-dump) layout_dump=$2 ;;
     --wm) wm=$2 ;;
     --shots) shots=$2 ;;
     *) echo "run_qt_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
 done
-[ -x "$program" ] && [ -x "$send_close" ] || { echo "run_qt_e2e.sh: no program or no send_close" >&2; exit 2; }
+[ -x "$program" ] && [ -x "$send_close" ] && [ -x "$layout_dump" ] ||
+  { echo "run_qt_e2e.sh: no program, send_close or layout_dump" >&2; exit 2; }
 
 work=$(mktemp -d)
-passed=0 failed=0 xvfb_pid= wm_pid= program_pid=
+xvfb_pid= wm_pid= program_pid=
 # Everything started here is stopped here, by its own process id, also when a check fails.
 cleanup() {
   local pid
@@ -32,19 +34,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-expect() {  # name, actual, expected
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL [$wm] $1: got '$2', expected '$3'" >&2
-  fi
-}
-
 # --- The display and the window manager.
 source "$(dirname "$0")/../../display.sh"
 source "$(dirname "$0")/../x11_reading.sh"
-tag="e2e [$wm]"
+e2e_tag="qt e2e $wm"
 test_display "$work" "$wm" || exit 1
 # The program's home, temporary and runtime folders start empty, and must end so: it keeps no files.
 mkdir -m 700 "$work/home" "$work/tmp" "$work/runtime"
@@ -79,12 +72,12 @@ is_active() {
 }
 
 expect_until() {  # name, condition
-  until_true "$2"
-  expect "$1" "$?" 0
+  e2e_until "$2"
+  e2e_expect "$1" "$?" 0
 }
 
 # A control of MainWindow by its place in the client area below the menu bar.
-main_click() { click_at $((main_x + $1 + $3 / 2)) $((main_y + menu_h + $2 + $4 / 2)); }
+main_click() { e2e_click_at $((main_x + $1 + $3 / 2)) $((main_y + menu_h + $2 + $4 / 2)); }
 main_text() { main_click "$@"; focused_text; }
 
 shot() {  # name [window]
@@ -93,11 +86,7 @@ shot() {  # name [window]
 }
 
 # A screen rectangle ("WxH+X+Y") taken four times over a second: how many of the shots differ.
-distinct_shots() {
-  local n
-  for n in 1 2 3 4; do import -window root -crop "$1" "$work/shot-$n.png"; sleep 0.3; done
-  md5sum "$work"/shot-[1-4].png | cut -d' ' -f1 | sort -u | wc -l
-}
+distinct_shots() { e2e_distinct_shots "$work" import -window root -crop "$1"; }
 
 # Rows of a screen rectangle (x y width height) holding red text pixels, grouped into bands: the
 # number of bands, or with "first" the row where the first band begins.
@@ -110,20 +99,29 @@ text_bands() {
           print (want == "first" ? first : bands) }'
 }
 
-# MainWindow's controls (client coordinates below the menu bar).
-problem=(8 8 336 96) right=(8 120 48 24) wrong=(64 120 48 24) low=(120 120 48 24) high=(176 120 48 24)
-judge=(8 152 216 40) plus=(280 120 32 24) minus=(280 168 32 24) divide=(312 144 32 24)
+# Where the window definitions put things (the layout dump): MainWindow's controls as "left top
+# width height" in the client area below the menu bar, the verdict windows' and the about window's
+# in theirs, and the windows' outer sizes, which Qt keeps as the definitions give them.
+e2e_read_layout "$layout_dump" || exit 1
+read -ra problem <<<"$(layout_box MainWindow 编辑框1)"; read -ra right <<<"$(layout_box MainWindow 编辑框2)"
+read -ra wrong <<<"$(layout_box MainWindow 编辑框3)"; read -ra low <<<"$(layout_box MainWindow 编辑框4)"
+read -ra high <<<"$(layout_box MainWindow 编辑框5)"; read -ra judge <<<"$(layout_box MainWindow 按钮1)"
+read -ra plus <<<"$(layout_box MainWindow 按钮2)"; read -ra minus <<<"$(layout_box MainWindow 按钮3)"
+read -ra divide <<<"$(layout_box MainWindow 按钮5)"
+read -ra verdict_ok <<<"$(layout_box CorrectWindow 按钮1)"; read -ra rose <<<"$(layout_box CorrectWindow 图片框1)"
+read -ra about_label <<<"$(layout_box AboutWindow 标签1)"; read -ra about_ok <<<"$(layout_box AboutWindow 按钮1)"
+main_size=$(layout_size MainWindow) verdict_size=$(layout_size CorrectWindow) about_size=$(layout_size AboutWindow)
+# A window of outer size WxH centred on the 1024x768 screen: "x,y,WxH", as outer_of says it.
+centred() { echo "$(((1024 - ${1%x*}) / 2)),$(((768 - ${1#*x}) / 2)),$1"; }
+# Where the verdict windows stand, centred.
+IFS=, read -r verdict_x verdict_y _ <<<"$(centred "$verdict_size")"
+verdict_ok_x=$((verdict_x + verdict_ok[0] + verdict_ok[2] / 2)) verdict_ok_y=$((verdict_y + verdict_ok[1] + verdict_ok[3] / 2))
 
-# Waits up to 10 s for the program to end: $exit_status is its exit status, or "running" (and
+# Waits up to 10 s for the program to end: $e2e_exit_status is its exit status, or "timeout" (and
 # then it is stopped).
 program_exit() {
-  local i
-  for i in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    kill "$program_pid"; wait "$program_pid" 2>/dev/null; exit_status=running
-  else
-    wait "$program_pid"; exit_status=$?
-  fi
+  e2e_wait_exit "$program_pid" 10
+  [ "$e2e_exit_status" != timeout ] || { kill "$program_pid"; wait "$program_pid" 2>/dev/null; }
   program_pid=
 }
 
@@ -134,8 +132,8 @@ start_program() {
   env -u DBUS_SESSION_BUS_ADDRESS HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= \
     "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
-  if ! until_true '[ -n "$(windows)" ] || ! kill -0 "$program_pid" 2>/dev/null' || [ -z "$(windows)" ]; then
-    echo "e2e [$wm]: $1 shows no window" >&2
+  if ! e2e_until '[ -n "$(windows)" ] || ! kill -0 "$program_pid" 2>/dev/null' || [ -z "$(windows)" ]; then
+    e2e_log "$e2e_tag: $1 shows no window"
     cat "$work/program.log" >&2
     exit 1
   fi
@@ -144,8 +142,8 @@ start_program() {
 # --- Start: outer size, centred, active, the focus in the problem box, the range boxes.
 start_program "$program"
 main=$(windows | head -n 1)
-until_true '[ "$(outer_of "$main")" = 333,253,358x262 ]'
-expect "main outer size and centred" "$(outer_of "$main")" 333,253,358x262
+e2e_until '[ "$(outer_of "$main")" = "$(centred "$main_size")" ]'
+e2e_expect "main outer size and centred" "$(outer_of "$main")" "$(centred "$main_size")"
 expect_until "main active at start" 'is_active "$main"'
 read -r main_x main_y _ _ <<<"$(client_of "$main")"
 # The menu bar ends where the board picture begins.
@@ -156,130 +154,131 @@ for y in $(seq 0 40); do
   IFS=, read -r r g b <<<"$p"
   [ "$((r + g + b))" -lt 300 ] && { menu_h=$y; break; }
 done
-expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
-expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
-expect "main window shows the program icon" "$(icon_sizes "$main")" "128 96 64 48 32 "
+e2e_expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
+e2e_expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
+e2e_expect "main window shows the program icon" "$(icon_sizes "$main")" "128 96 64 48 32 "
 # Fixed, with no minimise or maximise box: the hints offer moving and closing only.
-expect "main window's functions: move and close" "$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | cut -d, -f1-2)" "0x3, 0x24"
-[ "$wm" = openbox ] && expect "the window manager offers no maximising or resizing" \
+e2e_expect "main window's functions: move and close" "$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | cut -d, -f1-2)" "0x3, 0x24"
+[ "$wm" = openbox ] && e2e_expect "the window manager offers no maximising or resizing" \
   "$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -cE 'MAXIMIZE|RESIZE')" 0
-xdotool type --delay 30 7
-expect "focus in the problem box" "$(focused_text)" 7
-xdotool key BackSpace
+e2e_type 7
+e2e_expect "focus in the problem box" "$(focused_text)" 7
+e2e_keys BackSpace
 # Tab walks the edit boxes in creation order; Shift+Tab walks back.
-xdotool key Tab Tab Tab
-expect "Tab order: the low end third" "$(focused_text)" 0
-xdotool key Tab
-expect "Tab order: the high end next" "$(focused_text)" 30
-xdotool key shift+Tab
-expect "Shift+Tab back to the low end" "$(focused_text)" 0
-expect "low end" "$(main_text "${low[@]}")" 0
-expect "high end" "$(main_text "${high[@]}")" 30
+e2e_keys Tab Tab Tab
+e2e_expect "Tab order: the low end third" "$(focused_text)" 0
+e2e_keys Tab
+e2e_expect "Tab order: the high end next" "$(focused_text)" 30
+e2e_keys shift+Tab
+e2e_expect "Shift+Tab back to the low end" "$(focused_text)" 0
+e2e_expect "low end" "$(main_text "${low[@]}")" 0
+e2e_expect "high end" "$(main_text "${high[@]}")" 30
 
 # --- A right answer: the verdict window, rounded, animated, owned and off the taskbar; the
 # main window ignores clicks and keys meanwhile.
 main_click "${plus[@]}"
 text=$(main_text "${problem[@]}")
 [[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]
-expect "addition posed" "$?" 0
+e2e_expect "addition posed" "$?" 0
 a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-0}
-xdotool key Return
+e2e_keys Return
 sleep 0.3
-expect "Enter is inert" "$(windows | wc -l)/$(focused_text)" "1/$text"
-xdotool type --delay 30 "$((a + b))"
+e2e_expect "Enter is inert" "$(windows | wc -l)/$(focused_text)" "1/$text"
+e2e_type "$((a + b))"
 main_click "${judge[@]}"
-until_true '[ -n "$(window_sized 176x174)" ]'
-verdict=$(window_sized 176x174)
-expect "CorrectWindow centred, no frame" "$(outer_of "$verdict")" 424,297,176x174
-expect "CorrectWindow owned" "$(xprop -id "$verdict" WM_TRANSIENT_FOR | grep -c 'window id')" 1
-expect "CorrectWindow off the taskbar" "$(xprop -id "$verdict" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+verdict=$(window_sized "$verdict_size")
+e2e_expect "CorrectWindow centred, no frame" "$(outer_of "$verdict")" "$(centred "$verdict_size")"
+e2e_expect "CorrectWindow owned" "$(xprop -id "$verdict" WM_TRANSIENT_FOR | grep -c 'window id')" 1
+e2e_expect "CorrectWindow off the taskbar" "$(xprop -id "$verdict" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
 expect_until "CorrectWindow active" 'is_active "$verdict"'
 shot correct
 # Rounded: the corner shows what lies below, the middle of the top edge the window's colour.
-expect "CorrectWindow rounded" "$([ "$(pixel 424 297)" != "$(pixel 512 298)" ] && echo 1)" 1
-expect "the rose plays" "$(( $(distinct_shots 60x60+482+340) > 1 ))" 1
+e2e_expect "CorrectWindow rounded" "$([ "$(pixel "$verdict_x" "$verdict_y")" != "$(pixel $((verdict_x + ${verdict_size%x*} / 2)) $((verdict_y + 1)))" ] && echo 1)" 1
+e2e_expect "the rose plays" "$(( $(distinct_shots $((rose[2] + 12))x$((rose[3] + 12))+$((verdict_x + rose[0] - 6))+$((verdict_y + rose[1] - 5))) > 1 ))" 1
 main_click "${minus[@]}"
-xdotool key 9
+e2e_keys 9
 sleep 0.3
-expect "the main window ignores clicks and keys" "$(windows | wc -l)" 2
+e2e_expect "the main window ignores clicks and keys" "$(windows | wc -l)" 2
 # Another program asks every window of the program to close, the hidden owner among them: only
 # the verdict window may go, and it stays too (nothing handles its close request).
 others=$(xdotool search --pid "$program_pid" 2>/dev/null | grep -vx "$verdict")
 "$send_close" $others
 sleep 0.5
-expect "MainWindow and the verdict stay under close requests" "$(windows | wc -l)/$(window_sized 176x174)" "2/$verdict"
-expect "the verdict still active after the close requests" "$(is_active "$verdict" && echo 1)" 1
-click_at 512 $((297 + 136 + 12))  # the verdict's OK button
-until_true '[ -z "$(window_sized 176x174)" ]'
+e2e_expect "MainWindow and the verdict stay under close requests" "$(windows | wc -l)/$(window_sized "$verdict_size")" "2/$verdict"
+e2e_expect "the verdict still active after the close requests" "$(is_active "$verdict" && echo 1)" 1
+e2e_click_at "$verdict_ok_x" "$verdict_ok_y"  # the verdict's OK button
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 expect_until "main active after OK" 'is_active "$main"'
-expect "counters after a right answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/0
+e2e_expect "counters after a right answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/0
 # The next problem is an addition again, without the 9: the click on - and the key went nowhere.
 [[ "$(main_text "${problem[@]}")" =~ ^[0-9]+\+[0-9]+=$ ]]
-expect "the main window ignored the click and the key" "$?" 0
+e2e_expect "the main window ignored the click and the key" "$?" 0
 
 # --- A wrong answer; Esc closes the verdict window.
 main_click "${plus[@]}"
 text=$(main_text "${problem[@]}")
 [[ "$text" =~ ^([0-9]+)\+([0-9]+)=$ ]]
 a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-0}
-xdotool type --delay 30 "$((a + b + 1))"
+e2e_type "$((a + b + 1))"
 main_click "${judge[@]}"
-until_true '[ -n "$(window_sized 176x174)" ]'
-expect_until "WrongWindow active" 'is_active "$(window_sized 176x174)"'
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+expect_until "WrongWindow active" 'is_active "$(window_sized "$verdict_size")"'
 shot wrong
-xdotool key Escape
-until_true '[ -z "$(window_sized 176x174)" ]'
+e2e_keys Escape
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 expect_until "main active after Esc on the verdict" 'is_active "$main"'
-expect "counters after a wrong answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/1
+e2e_expect "counters after a wrong answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/1
 
 # --- Division over the range 5 and 0: the truncated quotient, 0 for a zero divisor.
-main_click "${low[@]}"; xdotool key ctrl+a; xdotool type 5
-main_click "${high[@]}"; xdotool key ctrl+a; xdotool type 0
+main_click "${low[@]}"; e2e_keys ctrl+a; e2e_type 5
+main_click "${high[@]}"; e2e_keys ctrl+a; e2e_type 0
 main_click "${divide[@]}"
 text=$(main_text "${problem[@]}")
 [[ "$text" =~ ^([0-9]+)÷([0-9]+)=$ ]]
-expect "division posed" "$?" 0
+e2e_expect "division posed" "$?" 0
 a=${BASH_REMATCH[1]:-0} b=${BASH_REMATCH[2]:-1}
-xdotool type --delay 30 "$([ "$b" = 0 ] && echo 0 || echo $((a / b)))"
+e2e_type "$([ "$b" = 0 ] && echo 0 || echo $((a / b)))"
 main_click "${judge[@]}"
-until_true '[ -n "$(window_sized 176x174)" ]'
-click_at 512 $((297 + 136 + 12))
-until_true '[ -z "$(window_sized 176x174)" ]'
-expect "division judged right" "$(main_text "${right[@]}")" 2
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+e2e_click_at "$verdict_ok_x" "$verdict_ok_y"
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
+e2e_expect "division judged right" "$(main_text "${right[@]}")" 2
 
 # --- The about window from the menu, centred at its outer size; closed by its button, by its
 # close box (by Esc with no window manager to draw one), and by Esc.
 for way in button closebox escape alt+F4; do
-  click_at $((main_x + 30)) $((main_y + menu_h / 2))
+  e2e_click_at $((main_x + 30)) $((main_y + menu_h / 2))
   sleep 0.3
-  xdotool key Down Return
-  until_true '[ -n "$(window_sized 280x166)" ]'
-  about=$(window_sized 280x166)
-  expect "AboutWindow centred ($way)" "$(outer_of "$about")" 372,301,280x166
+  e2e_keys Down Return
+  e2e_until '[ -n "$(window_sized "$about_size")" ]'
+  about=$(window_sized "$about_size")
+  e2e_expect "AboutWindow centred ($way)" "$(outer_of "$about")" "$(centred "$about_size")"
   expect_until "AboutWindow active ($way)" 'is_active "$about"'
-  [ "$way" = button ] && expect "AboutWindow shows the program icon" "$(icon_sizes "$about")" "128 96 64 48 32 "
+  [ "$way" = button ] && e2e_expect "AboutWindow shows the program icon" "$(icon_sizes "$about")" "128 96 64 48 32 "
   read -r ax ay _ _ <<<"$(client_of "$about")"
   if [ "$way" = button ]; then
     shot about
-    # 标签1 (8,8 258x88 in the client area) shows six lines, every other one empty: red text
-    # in three bands of rows, the first below an empty line.
-    expect "about text: three lines of text, the first after an empty one" \
-      "$(text_bands $((ax + 10)) $((ay + 10)) 254 84) $(( $(text_bands $((ax + 10)) $((ay + 10)) 254 84 first) >= 8 ))" "3 1"
+    # 标签1 shows six lines, every other one empty: red text in three bands of rows, the first
+    # below an empty line. Read 2 pixels inside its edges.
+    label=($((ax + about_label[0] + 2)) $((ay + about_label[1] + 2)) $((about_label[2] - 4)) $((about_label[3] - 4)))
+    e2e_expect "about text: three lines of text, the first after an empty one" \
+      "$(text_bands "${label[@]}") $(( $(text_bands "${label[@]}" first) >= 8 ))" "3 1"
   fi
   read -r _ _ top _ <<<"$(extents_of "$about")"
   case "$way" in
-    button) click_at $((ax + 104 + 33)) $((ay + 104 + 15)) ;;
-    closebox) if [ "$wm" = none ]; then xdotool key Escape; else click_at $((ax + 280 - 12)) $((ay - top / 2)); fi ;;
-    escape) xdotool key Escape ;;
-    alt+F4) xdotool key alt+F4 ;;
+    button) e2e_click_at $((ax + about_ok[0] + about_ok[2] / 2)) $((ay + about_ok[1] + about_ok[3] / 2)) ;;
+    closebox) if [ "$wm" = none ]; then e2e_keys Escape; else e2e_click_at $((ax + ${about_size%x*} - 12)) $((ay - top / 2)); fi ;;
+    escape) e2e_keys Escape ;;
+    alt+F4) e2e_keys alt+F4 ;;
   esac
-  until_true '[ -z "$(window_sized 280x166)" ]'
-  expect "AboutWindow closed ($way)" "$(window_sized 280x166)" ""
+  e2e_until '[ -z "$(window_sized "$about_size")" ]'
+  e2e_expect "AboutWindow closed ($way)" "$(window_sized "$about_size")" ""
   expect_until "main active after the about window ($way)" 'is_active "$main"'
 done
-xdotool key Escape
+e2e_keys Escape
 program_exit
-expect "exit code after Esc" "$exit_status" 0
+e2e_expect "exit code after Esc" "$e2e_exit_status" 0
 
 # --- The fault build: the error box, then exit code -1.
 if [ -n "$fault_program" ]; then
@@ -288,12 +287,12 @@ if [ -n "$fault_program" ]; then
   expect_until "fault program's main active" 'is_active "$main"'
   read -r main_x main_y _ _ <<<"$(client_of "$main")"
   main_click "${plus[@]}"
-  until_true '[ -n "$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null)" ]'
+  e2e_until '[ -n "$(xdotool search --onlyvisible --name "^错误$" 2>/dev/null)" ]'
   shot error
-  expect "the error box" "$(xdotool search --onlyvisible --name '^错误$' | wc -l)" 1
-  xdotool key Return
+  e2e_expect "the error box" "$(xdotool search --onlyvisible --name '^错误$' | wc -l)" 1
+  e2e_keys Return
     program_exit
-    expect "exit code after the error" "$exit_status" 255
+    e2e_expect "exit code after the error" "$e2e_exit_status" 255
 fi
 
 # --- Alt+F4 closes MainWindow as its close box does: exit code 0.
@@ -304,19 +303,19 @@ if [ "$wm" = openbox ]; then
   # The caret rests, shown, after five seconds without input (the program then does no work at
   # all), and blinks again after a key.
   read -r main_x main_y _ _ <<<"$(client_of "$main")"
-  caret=120x40+$((main_x + 116))+$((main_y + menu_h + 36))  # the problem box's middle
+  # The problem box's middle.
+  caret=120x40+$((main_x + problem[0] + problem[2] / 2 - 60))+$((main_y + menu_h + problem[1] + problem[3] / 2 - 20))
   sleep 6
-  expect "the caret rests" "$(distinct_shots "$caret")" 1
-  expect "the resting caret shows" "$(( $(import -window root -crop "$caret" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
-  xdotool key 1
-  expect "the caret blinks again after a key" "$(( $(distinct_shots "$caret") > 1 ))" 1
+  e2e_expect "the caret rests" "$(distinct_shots "$caret")" 1
+  e2e_expect "the resting caret shows" "$(( $(import -window root -crop "$caret" -depth 8 txt:- | grep -c '#FFFFFF') > 10 ))" 1
+  e2e_keys 1
+  e2e_expect "the caret blinks again after a key" "$(( $(distinct_shots "$caret") > 1 ))" 1
 fi
-xdotool key alt+F4
+e2e_keys alt+F4
 program_exit
-expect "exit code after Alt+F4" "$exit_status" 0
+e2e_expect "exit code after Alt+F4" "$e2e_exit_status" 0
 
-expect "no files written" "$(cd "$work" && find home tmp runtime -mindepth 1 | head -n 3 | tr '\n' ' ')" ""
-expect "no session bus started" "$(buses_on_display)" "$daemons_before"
+e2e_expect "no files written" "$(cd "$work" && find home tmp runtime -mindepth 1 | head -n 3 | tr '\n' ' ')" ""
+e2e_expect "no session bus started" "$(buses_on_display)" "$daemons_before"
 
-echo "qt e2e [$wm]: $passed passed, $failed failed"
-exit "$failed"
+e2e_summary "qt e2e [$wm]"
