@@ -109,6 +109,10 @@ std::vector<WindowDefinition> makeDefinitions() {
     all[1].settings.border = WindowBorder::none;
     all[1].settings.shape = WindowShape::roundedRectangle;
     all[2].settings.showInTaskbar = false;
+    // Beside Home, not over it: the user can click either while both are there.
+    all[2].settings.position = PositionRule::asDefined;
+    all[2].settings.left = 24;
+    all[2].settings.top = 24;
     return all;
 }
 
