@@ -16,6 +16,7 @@ public:
             case Action::pressCloseBox: port.pressCloseBox(action.window); break;
             case Action::chooseMenuItem: port.chooseMenuItem(action.window, action.position); break;
             case Action::activateFromOutside: port.activateFromOutside(action.window); break;
+            case Action::closeFromOutside: port.closeFromOutside(action.window); break;
             default: break;
         }
     }

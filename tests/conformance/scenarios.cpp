@@ -17,6 +17,7 @@ constexpr Action press(Key key, bool shift = false) { return {Action::pressKey, 
 constexpr Action closeBox(WindowId window) { return {Action::pressCloseBox, window}; }
 constexpr Action menu(WindowId window, std::int32_t position) { return {Action::chooseMenuItem, window, 0, Key::other, false, position}; }
 constexpr Action activate(WindowId window) { return {Action::activateFromOutside, window}; }
+constexpr Action closeFromOutside(WindowId window) { return {Action::closeFromOutside, window}; }
 constexpr Action readActive() { return {Action::noteActive}; }
 constexpr Action readText(WindowId window, ElementId element) { return {Action::noteText, window, element}; }
 
@@ -76,6 +77,7 @@ void prepareModal() {
 constexpr Action modalActions[] = {
     click(Home, button),
     click(Home, secondButton),  // Home is disabled: the click reaches nothing
+    closeFromOutside(Home),     // and a close request is refused: the routine waits on Home
     click(Dialog, button),
     press(Key::escape),
 };
@@ -91,7 +93,9 @@ constexpr ExpectedStep modalSteps[] = {
     {"Dialog firstActivation"},
     {"Dialog activation"},
     {"enable Home false"},
-    // the wait: the click on Home did nothing; the user clicks OK
+    // the wait: the click on Home does nothing, the close request nothing more
+    {"closeRequested Home"},
+    // the user clicks OK
     {"clicked Dialog.按钮1"},
     {"routine: destroy Dialog"},
     {"routine: destroy returned"},

@@ -35,6 +35,7 @@ struct Action {
         pressCloseBox,        // the close box in the window's caption
         chooseMenuItem,       // the menu command at that position, as the user picks it with the mouse
         activateFromOutside,  // the user brings the window to the front (a click on it, the taskbar)
+        closeFromOutside,     // another program asks the window to close, enabled or not
         noteActive,           // logs "active <window>": what a user sees is in front
         noteText,             // logs "text <control> <its text>"
     } kind;

@@ -150,6 +150,8 @@ public:
             case Action::pressCloseBox: clickAt(closeBoxOf(hwnd)); break;
             case Action::chooseMenuItem: chooseMenuItem(hwnd, action.position); break;
             case Action::activateFromOutside: clickAt(bareSpotOf(hwnd)); break;
+            // As another program sends it.
+            case Action::closeFromOutside: PostMessageW(hwnd, WM_CLOSE, 0, 0); break;
             default: break;
         }
     }
