@@ -20,7 +20,7 @@ public:
             default: break;
         }
     }
-    void waitForInput(Port& port) override {
+    void waitForInput(Port& port, bool) override {
         try {
             port.waitForMessage();
         } catch (const HeadlessStall& stall) {

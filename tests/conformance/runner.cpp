@@ -112,11 +112,13 @@ public:
     NextMessage peekMessage() override { return inner_.peekMessage(); }
     // The program has nothing to do: the user does the next thing, or the program waits on.
     void waitForMessage() override {
+        bool acted = false;
         if (next_ < actions_.size()) {
             const Action& action = actions_[next_++];
             if (!perform(action)) return;  // a note only; the program looks again
+            acted = true;
         }
-        user_.waitForInput(inner_);
+        user_.waitForInput(inner_, acted);
     }
     std::optional<std::int32_t> takeAndDispatchMessage() override {
         ++dispatching_;

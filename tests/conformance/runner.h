@@ -16,9 +16,10 @@ public:
     // Gives the input of the action to the window system: the program's event loop takes it.
     // The handle is the window's or the control's; for keys, 0.
     virtual void perform(const Action& action, NativeHandle target) = 0;
-    // Until input is there for the program, after the last action too. Returning means some came;
-    // a user who waits in vain reports the stall (stalled() below) and does not return.
-    virtual void waitForInput(Port& port) = 0;
+    // Until input is there for the program: after an action (acted says so), or after the last
+    // one, while the program goes on. A user who waits in vain reports the stall (stalled()
+    // below) and does not return.
+    virtual void waitForInput(Port& port, bool acted) = 0;
     // Before each scenario: the window system as a fresh start finds it.
     virtual void reset() {}
 

@@ -155,8 +155,9 @@ public:
             default: break;
         }
     }
-    // A minute is no measure of anything: only a program that waits for good gets there.
-    void waitForInput(Port&) override {
+    // The input is in the queue once SendInput returns. A minute is no measure of anything: only
+    // a program that waits for good gets there.
+    void waitForInput(Port&, bool) override {
         if (MsgWaitForMultipleObjectsEx(0, nullptr, 60000, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
             stalled("the program waited a minute for input that never came");
     }
