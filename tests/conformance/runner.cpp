@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/events/life_cycle.h"
 #include "runtime/events/shutdown.h"
@@ -58,7 +61,7 @@ public:
         const NativeHandle handle = inner_.createWindow(creation);
         if (handle != 0) {
             names_[handle] = creation.definition->name;
-            controls_.erase(handle);
+            controls_.erase(handle);  // a handle of the platform's may come again
         }
         return handle;
     }
@@ -66,7 +69,7 @@ public:
         const NativeHandle handle = inner_.createControl(window, record);
         if (handle != 0) {
             names_[handle] = name(window) + "." + record.definition->name;
-            controls_[handle] = true;
+            controls_.insert(handle);
         }
         return handle;
     }
@@ -75,7 +78,7 @@ public:
         inner_.showWindow(window, command);
     }
     void destroyWindow(NativeHandle window) override {
-        if (!controls_[window]) note("destroy " + name(window));
+        if (!controls_.count(window)) note("destroy " + name(window));
         inner_.destroyWindow(window);
     }
     bool windowExists(NativeHandle window) override { return inner_.windowExists(window); }
@@ -225,7 +228,7 @@ private:
     PortEvents* sink_ = nullptr;
     NativeHandle hiddenOwner_ = 0;
     std::map<NativeHandle, std::string> names_;
-    std::map<NativeHandle, bool> controls_;
+    std::set<NativeHandle> controls_;
     std::vector<NativeHandle> requested_;  // the focus requests under way, innermost last
     int dispatching_ = 0;
     bool finished_ = false;
@@ -255,9 +258,8 @@ Outcome play(const Scenario& scenario, Port& port, User& user) {
         loadStartupWindow(Home);
         runMessageLoop();
         shutdownRuntime(0);
-    } catch (const ProgramEnded& end) {
-        outcome.exitCode = end.exitCode;
-        outcome.ended = true;
+    } catch (const ProgramEnded&) {
+        outcome.ended = true;  // with its exit code in the log
     }
     // The next scenario starts the runtime afresh, with an owner of its own.
     recording.finish();

@@ -29,7 +29,6 @@ protected:
 
 struct Outcome {
     Steps log;
-    std::int32_t exitCode = -1;
     bool ended = false;  // the program came to its end
 };
 
