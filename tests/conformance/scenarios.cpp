@@ -1,5 +1,7 @@
 // The scenarios' tables: the user's actions, then the sequence every port must produce. A step
-// marked optional is one where platforms legitimately differ; the comment beside it says why.
+// marked optional is one where platforms legitimately differ; the comment beside it says why. None
+// is needed so far: the headless port, Win32 in wine's virtual desktop and Qt on X with no window
+// manager agree step for step.
 #include "tests/conformance/scenarios.h"
 
 #include <optional>
