@@ -106,10 +106,6 @@ e2e_wait_program() {
   [ "$e2e_exit_status" = timeout ] || e2e_program_pid=
 }
 
-# The running program's standard output, in UTF-8 without the CRs of Windows' text mode.
-program_log() { iconv -f GBK -t UTF-8 "$e2e_program_log" | tr -d '\r'; }
-log_has() { grep -qx -- "$1" <<<"$(program_log)"; }
-
 driver() { "$wine_bin" "$E2E_DRIVER" "$@"; }
 
 # The state lines; dump waits for TEXT first when given.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The end-to-end suite: one display and one fresh wine prefix for the whole run, then each suite
-# whose program is given. Closes with "N passed, N failed".
-# Usage: run_e2e.sh --driver win32_driver.exe [--layout-dump layout_dump.exe] [--port-demo port_demo.exe] [--program quenvo.exe]
+# The end-to-end suite: one display and one fresh wine prefix for the whole run, then the program
+# suite. Closes with "N passed, N failed".
+# Usage: run_e2e.sh --driver win32_driver.exe [--layout-dump layout_dump.exe] [--program quenvo.exe]
 #                   [--fault-program quenvo_fault.exe] [--alloc-fault-program quenvo_alloc_fault.exe] [--shots DIR] [--wait-factor N] [--subset 1] [--dpi N] [--no-desktop 1]
 # --layout-dump (needed with --program) tells the suite where the definitions put things;
 # --wait-factor scales every wait (the 32-bit programs run emulated here); --subset 1 runs the
@@ -9,12 +9,11 @@
 # it without wine's virtual desktop, under openbox.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-port_demo= program= fault_program= alloc_fault_program= shots=
+program= fault_program= alloc_fault_program= shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --driver) export E2E_DRIVER=$2 ;;
     --layout-dump) export E2E_LAYOUT_DUMP=$2 ;;
-    --port-demo) port_demo=$2 ;;
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;
     --alloc-fault-program) alloc_fault_program=$2 ;;
@@ -27,14 +26,12 @@ while [ $# -gt 0 ]; do
   esac
   shift 2
 done
-[ -n "$port_demo$program" ] || { echo "run_e2e.sh: nothing to run" >&2; exit 2; }
+[ -n "$program" ] || { echo "run_e2e.sh: --program names no program" >&2; exit 2; }
 
 source "$here/lib.sh"
-source "$here/suite_port_demo.sh"
 source "$here/suite_program.sh"
 e2e_setup
-[ -n "$port_demo" ] && suite_port_demo "$port_demo"
-[ -n "$program" ] && suite_program "$program" "$fault_program" "$alloc_fault_program"
+suite_program "$program" "$fault_program" "$alloc_fault_program"
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   cp "$E2E_OUT"/*.png "$shots"/

@@ -201,7 +201,7 @@ TEST_F(KeysAndProperties, InputReportedForADisabledWindowReachesNoRoutine) {
         routes.contentChanged(home.control(box)->handle);
         EXPECT_TRUE(routes.keyPressed(home.control(box)->handle, {Key::escape}));
         EXPECT_TRUE(routes.keyPressed(home.handle, {Key::tab}));
-        EXPECT_TRUE(sameSequence(takeLog(), {}));
+        EXPECT_TRUE(sameSequence(takeLog(), Steps{}));
         EXPECT_EQ(headlessPort().focusedControl(), (ElementRef{Dialog, button}));
     });
     user().pressKey(Key::escape);

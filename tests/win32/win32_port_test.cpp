@@ -1,6 +1,7 @@
 // The Win32 port under wine: the bridge between the runtime's GBK byte positions and an edit
 // control's UTF-16 positions, a window whose creation fails half-way, the hidden owner, which no
-// close request may take away, auto-repeated keys and the focus changes of controls.
+// close request may take away, auto-repeated keys, the focus changes of controls and the rounded
+// window's cut-off corners.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,7 +26,7 @@ extern const std::size_t rightGifSize;
 
 namespace {
 
-constexpr WindowId testWindow = 7;
+constexpr WindowId testWindow = 7, roundWindow = 8;
 
 TEST(GbkPositions, TranslateToUtf16AndBack) {
     // A character outside the basic plane has no GBK form: the platform writes it as "?" marks.
@@ -77,7 +78,14 @@ std::vector<WindowDefinition>& definitions() {
                                    {{Event::gotFocus, noteFocus<boxGot>}, {Event::lostFocus, noteFocus<boxLost>}}});
         window.controls.push_back({button.element, "按钮1", 8, 40, 100, 24, ok,
                                    {{Event::gotFocus, noteFocus<buttonGot>}, {Event::lostFocus, noteFocus<buttonLost>}}});
-        return std::vector<WindowDefinition>{window};
+        // Frameless and rounded, as a verdict window is.
+        WindowDefinition round{roundWindow, 1, "RoundWindow", WindowSettings{}, {}, {}, {}};
+        round.settings.width = 176;
+        round.settings.height = 174;
+        round.settings.position = PositionRule::centred;
+        round.settings.border = WindowBorder::none;
+        round.settings.shape = WindowShape::roundedRectangle;
+        return std::vector<WindowDefinition>{window, round};
     }();
     return windows;
 }
@@ -148,6 +156,60 @@ TEST_F(Win32Port, ControlsReportTheirFocusChanges) {
     pumpMessages();
     EXPECT_EQ(focusLog, (std::vector<std::string>{boxGot, boxLost, buttonGot}));
     destroyWindow({testWindow}, true);
+}
+
+// The runtime's byte positions on a real edit box holding a two-byte character: "×" is two bytes
+// in GBK and one unit in UTF-16.
+TEST_F(Win32Port, SelectionsOfABoxCountGbkBytes) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(testWindow)->handle);
+    const HWND edit = GetDlgItem(window, box.element);
+    const NativeHandle handle = reinterpret_cast<NativeHandle>(edit);
+    Port& port = platformPort();
+    port.setControlText(handle, "7×2=");
+    ASSERT_EQ(GetWindowTextLengthW(edit), 4);
+    auto units = [edit] {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair<DWORD, DWORD>(start, end);
+    };
+    const struct {
+        Selection set;
+        std::pair<DWORD, DWORD> units;
+        Selection read;
+    } table[] = {
+        {{5, 0}, {4, 4}, {5, 0}},  // the caret behind the text
+        {{1, 2}, {1, 2}, {1, 2}},  // the two-byte character selected
+        {{2, 0}, {2, 2}, {3, 0}},  // inside the character: behind it
+        {{0, 9}, {0, 4}, {0, 5}},  // beyond the end: to the end
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::to_string(row.set.start) + "+" + std::to_string(row.set.length));
+        port.setSelection(handle, row.set);
+        EXPECT_EQ(units(), row.units);
+        const Selection read = port.selection(handle);
+        EXPECT_EQ(read.start, row.read.start);
+        EXPECT_EQ(read.length, row.read.length);
+    }
+    destroyWindow({testWindow}, true);
+}
+
+// A click goes to the window under the pointer as the window's region shapes it: in a cut-off
+// corner of the rounded window, past its edge, it reaches whatever lies behind.
+TEST_F(Win32Port, TheRoundedWindowsCornersAreNotItsOwn) {
+    ASSERT_TRUE(loadWindow(roundWindow));
+    const HWND window = reinterpret_cast<HWND>(runtimeState().find(roundWindow)->handle);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int inset = MulDiv(3, dpiOf(window), 96);  // well inside the corner's curve, at any scale
+    const POINT corners[] = {{outer.left + inset, outer.top + inset},
+                             {outer.right - 1 - inset, outer.top + inset},
+                             {outer.left + inset, outer.bottom - 1 - inset},
+                             {outer.right - 1 - inset, outer.bottom - 1 - inset}};
+    for (const POINT corner : corners) EXPECT_NE(WindowFromPoint(corner), window) << corner.x << "," << corner.y;
+    const POINT edges[] = {{(outer.left + outer.right) / 2, outer.top + inset}, {outer.left + inset, (outer.top + outer.bottom) / 2}};
+    for (const POINT edge : edges) EXPECT_EQ(WindowFromPoint(edge), window) << edge.x << "," << edge.y;
+    destroyWindow({roundWindow}, true);
 }
 
 // The runtime knows every size at 96 dpi whatever the display's scale; on screen the window and its

@@ -137,6 +137,9 @@ struct Element {
     NativeHandle window = 0;  // the top-level window; itself for a window
     NativeHandle owner = 0;   // windows only
     std::optional<Placement> placement;  // windows not yet placed
+    // The frame the window manager said it adds, in Qt's pixels: until Qt learns it too (a moment
+    // after mapping), Qt's own frame geometry is the client's.
+    QMargins frame;
 };
 
 class QtPort final : public Port, public QObject, public QAbstractNativeEventFilter {
@@ -645,6 +648,7 @@ private:
         if (placement.centred)
             place -= QPoint((inner.width() + frame.left + frame.right - outer.width()) / 2,
                             (inner.height() + frame.top + frame.bottom - outer.height()) / 2);
+        element.frame = QMargins(frame.left, frame.top, frame.right, frame.bottom);
         window->setFixedSize(inner);
         window->setGeometry(place.x() + frame.left, place.y() + frame.top, inner.width(), inner.height());
         if (const int e = placement.cornerEllipse; e > 0) {
@@ -666,7 +670,7 @@ private:
 
     NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
         const NativeHandle handle = nextHandle_++;
-        elements_[handle] = Element{w, window, owner, std::nullopt};
+        elements_[handle] = Element{w, window, owner, std::nullopt, {}};
         byWidget_[w] = handle;
         return handle;
     }
@@ -687,7 +691,7 @@ private:
         const NativeHandle handle = found->second;
         const Element& element = elements_[handle];
         if (element.window != handle || !element.widget || !sink_) return;
-        const QPoint place = element.widget->frameGeometry().topLeft();
+        const QPoint place = element.widget->geometry().topLeft() - QPoint(element.frame.left(), element.frame.top());
         const QSize size = element.widget->size();
         const WindowGeometry where{place.x(), place.y(), size.width(), size.height()};
         if (type == QEvent::Move)
