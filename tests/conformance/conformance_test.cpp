@@ -18,9 +18,10 @@ class Conformance : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Conformance, SequenceIsTheTables) {
     const Scenario& scenario = GetParam();
-    const Outcome outcome = play(scenario, portUnderTest(), portUser());
+    const PortUnderTest under = portUnderTest();
+    const Outcome outcome = play(scenario, under.port, under.user);
     EXPECT_TRUE(outcome.ended) << "the program did not end";
-    EXPECT_TRUE(sameSequence(outcome.log, scenario.expected)) << "on " << portName();
+    EXPECT_TRUE(sameSequence(outcome.log, scenario.expected)) << "on " << under.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Conformance, testing::ValuesIn(scenarios().begin(), scenarios().end()),

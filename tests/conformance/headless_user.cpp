@@ -31,11 +31,9 @@ public:
 
 }  // namespace
 
-Port& portUnderTest() { return headlessPort(); }
-User& portUser() {
+PortUnderTest portUnderTest() {
     static HeadlessUser user;
-    return user;
+    return {headlessPort(), user, "the headless window system"};
 }
-const char* portName() { return "the headless window system"; }
 
 }  // namespace conformance

@@ -206,11 +206,9 @@ private:
 
 }  // namespace
 
-Port& portUnderTest() { return platformPort(); }
-User& portUser() {
+PortUnderTest portUnderTest() {
     static QtUser user;
-    return user;
+    return {platformPort(), user, "Qt, on X"};
 }
-const char* portName() { return "Qt, on X with no window manager"; }
 
 }  // namespace conformance

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
-#include "runtime/windows/shutdown.h"
 #include "runtime/windows/runtime_state.h"
 #include "tests/conformance/windows.h"
 
@@ -237,8 +235,6 @@ private:
     bool finished_ = false;
 };
 
-void noteExitCleanup() { note("exit clean-up"); }
-
 void dump(const char* title, const Steps& steps) {
     std::fprintf(stderr, "%s:\n", title);
     for (std::size_t k = 0; k < steps.size(); ++k) std::fprintf(stderr, "  %zu: %s\n", k, steps[k].c_str());
@@ -256,11 +252,7 @@ Outcome play(const Scenario& scenario, Port& port, User& user) {
     runtimeState().port = &recording;
     Outcome outcome;
     try {
-        startRuntime();
-        registerExitCleanup(noteExitCleanup);
-        loadStartupWindow(Home);
-        runMessageLoop();
-        shutdownRuntime(0);
+        runTestProgram();
     } catch (const ProgramEnded&) {
         outcome.ended = true;  // with its exit code in the log
     }

@@ -18,15 +18,12 @@
 #include "runtime/definitions/definitions.h"
 #include "runtime/platform/port.h"
 #include "tests/runtime/sequence.h"
+#include "tests/support/test_window_set.h"
 
 namespace conformance {
 
-// Home stands for a program's main window; Dialog for a frameless rounded verdict window; Tool for
-// a window that stays out of the taskbar. Each has a button, an edit box and a second button.
-inline constexpr WindowId Home = 101, Dialog = 102, Tool = 103;
-inline constexpr ElementId own = 1, button = 2, box = 3, secondButton = 4;
-// Home's menu: a drop-down with two commands, at positions 1 and 2.
-inline constexpr ElementId menuFirst = 6, menuSecond = 7;
+// The scenarios run on the shared test windows: Home, Dialog and Tool.
+using namespace test_window_set;
 
 struct Action {
     enum Kind {

@@ -1,12 +1,15 @@
-// What each port's conformance program provides: its port, and a user who acts on it.
+// What each port's conformance program provides: its port, a user who acts on it, and its name.
 #pragma once
 
 #include "tests/conformance/runner.h"
 
 namespace conformance {
 
-Port& portUnderTest();
-User& portUser();
-const char* portName();
+struct PortUnderTest {
+    Port& port;
+    User& user;
+    const char* name;
+};
+PortUnderTest portUnderTest();
 
 }  // namespace conformance

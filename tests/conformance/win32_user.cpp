@@ -165,11 +165,9 @@ public:
 
 }  // namespace
 
-Port& portUnderTest() { return platformPort(); }
-User& portUser() {
+PortUnderTest portUnderTest() {
     static Win32User user;
-    return user;
+    return {platformPort(), user, "Win32"};
 }
-const char* portName() { return "Win32"; }
 
 }  // namespace conformance

@@ -1,23 +1,14 @@
-// The windows the scenarios run on: every window event noted in the scenario's log by its routine,
-// and buttons and menu commands that run what the scenario binds to them.
+// The scenario's log: the shared test windows note their events in it, and the runner the requests
+// and notifications it sees.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include "tests/conformance/scenarios.h"
 
 namespace conformance {
 
 Steps& log();
-void note(std::string entry);
 
-// Routines of the scenario: run when the control or menu command is clicked, or after the window's
-// event has been noted.
-void onClick(WindowId window, ElementId element, std::function<void()> script);
-void afterEvent(WindowId window, std::int32_t event, std::function<void()> script);
-
-// Forgets the bound routines and the log.
+// Forgets the bound routines and the log, and points the windows' notes at the log.
 void resetWindows();
 
 }  // namespace conformance

@@ -8,6 +8,7 @@
 
 #include "runtime/platform/window_management.h"
 #include "tests/runtime/sequence.h"
+#include "tests/support/ignoring_port_events.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string nameOf(NativeHandle handle) {
     return handle < std::size(names) ? names[handle] : "?";
 }
 
-class Recorder final : public PortEvents {
+class Recorder final : public IgnoringPortEvents {
 public:
     Steps log;
     std::function<void(NativeHandle, bool)> onActivation;  // what the runtime does when it hears
@@ -31,16 +32,6 @@ public:
     }
     void gotFocus(NativeHandle handle) override { log.push_back("gotFocus " + nameOf(handle)); }
     void lostFocus(NativeHandle handle) override { log.push_back("lostFocus " + nameOf(handle)); }
-    void clicked(NativeHandle) override {}
-    void menuCommand(NativeHandle, std::int32_t) override {}
-    void contentChanged(NativeHandle) override {}
-    bool keyPressed(NativeHandle, KeyStroke) override { return false; }
-    void closeRequested(NativeHandle) override {}
-    void destroyed(NativeHandle) override {}
-    void placed(NativeHandle, WindowGeometry) override {}
-    void moved(NativeHandle, WindowGeometry) override {}
-    void resized(NativeHandle, WindowGeometry) override {}
-    void posted(NativeHandle, std::uintptr_t) override {}
 };
 
 class WindowManagementTest : public testing::Test {

@@ -14,29 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/port.h"
 #include "runtime/definitions/definitions.h"
+#include "runtime/platform/port.h"
+#include "tests/support/ignoring_port_events.h"
 
 namespace {
 
-class Recorder final : public PortEvents {
+class Recorder final : public IgnoringPortEvents {
 public:
     std::vector<std::string> log;
-    void clicked(NativeHandle) override {}
-    void menuCommand(NativeHandle, std::int32_t) override {}
     void activationChanged(NativeHandle window, bool active) override {
         log.push_back((active ? "activated " : "deactivated ") + std::to_string(window));
     }
-    void gotFocus(NativeHandle) override {}
-    void lostFocus(NativeHandle) override {}
-    void contentChanged(NativeHandle) override {}
-    bool keyPressed(NativeHandle, KeyStroke) override { return false; }
-    void closeRequested(NativeHandle) override {}
-    void destroyed(NativeHandle) override {}
-    void placed(NativeHandle, WindowGeometry) override {}
-    void moved(NativeHandle, WindowGeometry) override {}
-    void resized(NativeHandle, WindowGeometry) override {}
-    void posted(NativeHandle, std::uintptr_t) override {}
 };
 
 struct Fixture {

@@ -193,7 +193,7 @@ TEST_F(KeysAndProperties, InputReportedForADisabledWindowReachesNoRoutine) {
         LoadedWindow& home = *runtimeState().find(Home);
         ASSERT_FALSE(port().isEnabled(home.handle));
         onClick(Home, button, [] { user().note("Home clicked"); });
-        onClick(Home, 6, [] { user().note("menu chosen"); });
+        onClick(Home, menuFirst, [] { user().note("menu chosen"); });
         takeLog();
         PortEvents& routes = runtimeRoutes();
         routes.clicked(home.control(button)->handle);
