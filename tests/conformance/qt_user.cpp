@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/platform/qt/x11_window.h"
 #include "runtime/platform/qt/xcb_atom.h"
 #include "tests/conformance/user.h"
 
@@ -118,7 +119,22 @@ public:
                 const auto window = static_cast<xcb_window_t>(topWindow(action.window)->winId());
                 if (inputFocus() == window) break;  // it has it already: X says nothing
                 XWitness witness(XCB_FOCUS_IN, window);
-                xcb_set_input_focus(x(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+                if (windowManagerRunning()) {
+                    // The user's own request, as a taskbar sends it: the manager focuses the window.
+                    xcb_client_message_event_t event{};
+                    event.response_type = XCB_CLIENT_MESSAGE;
+                    event.format = 32;
+                    event.window = window;
+                    event.type = xcbAtom(x(), "_NET_ACTIVE_WINDOW");
+                    event.data.data32[0] = 2;  // from a pager or taskbar: the user's doing
+                    event.data.data32[1] = XCB_CURRENT_TIME;
+                    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x())).data->root;
+                    xcb_send_event(x(), 0, root,
+                                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                   reinterpret_cast<const char*>(&event));
+                } else {
+                    xcb_set_input_focus(x(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+                }
                 xcb_flush(x());
                 witness.await();
                 break;

@@ -684,7 +684,11 @@ private:
         return 0;
     }
 
-    // Mapping repeats the place and size the window was made with: the runtime hears only of changes.
+    // Mapping repeats the place and size the window was made with, and the runtime hears only of
+    // changes. Until the window is first on screen, what the window manager does with it is no
+    // move: while it reparents the window into its frame, the window stands for a moment at the
+    // frame's origin. Those places are where the window was put, as Windows shows a window where
+    // it was made.
     void geometryChanged(QObject* watched, QEvent::Type type) {
         auto found = byWidget_.find(watched);
         if (found == byWidget_.end()) return;
@@ -694,7 +698,9 @@ private:
         const QPoint place = element.widget->geometry().topLeft() - QPoint(element.frame.left(), element.frame.top());
         const QSize size = element.widget->size();
         const WindowGeometry where{place.x(), place.y(), size.width(), size.height()};
-        if (type == QEvent::Move)
+        if (const QWindow* native = element.widget->windowHandle(); !native || !native->isExposed())
+            sink_->placed(handle, where);
+        else if (type == QEvent::Move)
             sink_->moved(handle, where);
         else
             sink_->resized(handle, where);
