@@ -17,7 +17,7 @@ packages=(
   dpkg-dev
   clang libclang-rt-14-dev python3 python3-pefile
   wine64 fonts-wine xvfb xdotool fonts-wqy-microhei locales dbus-x11
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev openbox x11-utils x11-xserver-utils xclip imagemagick qt6ct
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev openbox x11-utils x11-xserver-utils xclip imagemagick qt6ct
 )
 
 apt_updated=0

@@ -48,6 +48,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on Qt's widgets library" '[[ "$depends" == *libqt6widgets6* ]]'
 check "depends on Qt's X11 platform plugin" '[[ "$depends" == *qt6-qpa-plugins* ]]'
 check "depends on the CJK font" '[[ "$depends" == *fonts-wqy-microhei* ]]'
+check "depends on Qt's translations" '[[ "$depends" == *qt6-translations-l10n* ]]'
 check "depends on giflib and libjpeg" '[[ "$depends" == *libgif7* && "$depends" == *libjpeg62-turbo* ]]'
 
 dpkg_root -r quenvo >"$work/remove.log" 2>&1 || cat "$work/remove.log" >&2

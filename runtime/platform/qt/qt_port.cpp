@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QEventLoop>
@@ -20,6 +22,7 @@
 #include <QStyleFactory>
 #include <QStyleHints>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -570,6 +573,12 @@ private:
         auto* application = new QApplication(argc, argv);
         qInstallMessageHandler(qtMessages);
         application->setQuitOnLastWindowClosed(false);
+        // Qt's own texts (an edit box's context menu, the error box's button) in the user's
+        // language, from Qt's translations; English where the locale asks for it or none is there.
+        auto* translator = new QTranslator(application);
+        if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
         QApplication::setStyle(new ProgramStyle);
         // Fusion's own colours, whatever the desktop's palette: a dark one would put dark grey
         // buttons and menus on the program's pink and green windows.
