@@ -133,6 +133,6 @@ void WindowManagement::handOnActivation(NativeHandle going, const std::function<
         tryActivate(candidate);
         if (active_ != going) return;
     }
-    anotherProgramInFront_ = frontmostOther(going) != 0 && isForeign(frontmostOther(going));
+    anotherProgramInFront_ = isForeign(frontmostOther(going));
     activate(0);
 }

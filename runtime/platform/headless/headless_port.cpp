@@ -364,9 +364,7 @@ void HeadlessPort::activateFromOutside(WindowId window) {
 void HeadlessPort::switchToAnotherProgram() {
     queue([this] {
         if (otherProgram_ == 0) {
-            Node n;
-            n.otherProgram = true;
-            otherProgram_ = add(std::move(n));
+            otherProgram_ = add(Node{});  // stands for another program's window in the z-order
             windows_.addForeignWindow(otherProgram_);
         }
         windows_.anotherProgramToFront(otherProgram_);
@@ -414,7 +412,7 @@ std::vector<WindowView> HeadlessPort::windows() const {
     std::vector<WindowView> views;
     for (NativeHandle h : windows_.zOrder()) {
         const Node* n = node(h);
-        if (n->otherProgram || n->hiddenOwner) continue;
+        if (h == otherProgram_ || n->hiddenOwner) continue;
         const Node* owner = node(n->owner);
         views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, windows_.isVisible(h),
                          windows_.isEnabled(h), h == windows_.active(), n->minimized, owner && owner->hiddenOwner});

@@ -143,7 +143,6 @@ private:
         const WindowDefinition* window = nullptr;    // top-level windows
         const ControlDefinition* control = nullptr;  // controls
         bool hiddenOwner = false;
-        bool otherProgram = false;  // stands for another program's window in the z-order
         bool visible = false;       // controls; windows are shown and hidden by the window management
         bool minimized = false;
         std::int32_t left = 0, top = 0, width = 0, height = 0, cornerEllipse = 0;

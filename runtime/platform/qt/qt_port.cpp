@@ -138,7 +138,6 @@ QSize windowsClientSize(QSize outer) {
 struct Element {
     QPointer<QWidget> widget;
     NativeHandle window = 0;  // the top-level window; itself for a window
-    NativeHandle owner = 0;   // windows only
     std::optional<Placement> placement;  // windows not yet placed
     // The frame the window manager said it adds, in Qt's pixels: until Qt learns it too (a moment
     // after mapping), Qt's own frame geometry is the client's.
@@ -169,7 +168,7 @@ public:
         ensureApplication();
         auto* owner = new QWidget(nullptr, Qt::Tool);
         owner->winId();  // owned windows name it as their transient-for window
-        const NativeHandle handle = add(owner, 0, 0);
+        const NativeHandle handle = add(owner, 0);
         elements_[handle].window = handle;
         windows_.addWindow(handle, 0);
         return handle;
@@ -233,7 +232,7 @@ public:
             setFixedWindowFunctions(id, settings.minimizeBox);
             framed = askFrameExtents(id);
         }
-        add(window, 0, creation.owner);
+        add(window, 0);
         windows_.addWindow(handle, creation.owner);
         Element& element = elements_[handle];
         element.window = handle;
@@ -320,7 +319,7 @@ public:
         made->setEnabled(control.enabled);
         made->setVisible(control.visible);
         made->installEventFilter(this);
-        const NativeHandle handle = add(made, window, 0);
+        const NativeHandle handle = add(made, window);
         windows_.addControl(handle, window, control.enabled);
         if (control.kind() == ControlKind::editBox) {
             const auto& edit = std::get<EditBoxSettings>(control.settings);
@@ -677,9 +676,9 @@ private:
         caretRest_.start();
     }
 
-    NativeHandle add(QWidget* w, NativeHandle window, NativeHandle owner) {
+    NativeHandle add(QWidget* w, NativeHandle window) {
         const NativeHandle handle = nextHandle_++;
-        elements_[handle] = Element{w, window, owner, std::nullopt, {}};
+        elements_[handle] = Element{w, window, std::nullopt, {}};
         byWidget_[w] = handle;
         return handle;
     }
