@@ -61,8 +61,8 @@ ControlDefinition verdictLabel(NamedElement label, const char* caption) {
                    });
 }
 
-ControlDefinition rose(NamedElement pictureBox, Picture animation) {
-    return control(pictureBox, {64, 48, 48, 48},
+ControlDefinition rose(NamedElement pictureBox, Picture animation, const char* spoken) {
+    return spokenAs(control(pictureBox, {64, 48, 48, 48},
                    PictureBoxSettings{
                        .border = ControlEdge::none,
                        // Shows through the animation's transparent pixels.
@@ -70,11 +70,12 @@ ControlDefinition rose(NamedElement pictureBox, Picture animation) {
                        .picture = animation,
                        .mode = PictureMode::naturalSize,
                        .animate = true,
-                   });
+                   }),
+                    spoken);
 }
 
-ControlDefinition verdictBox(NamedElement box, std::optional<Font> font, const char* content) {
-    return control(box, {8, 104, 159, 24}, centredEditBox(white, green, font, content));
+ControlDefinition verdictBox(NamedElement box, std::optional<Font> font, const char* content, const char* spoken) {
+    return spokenAs(control(box, {8, 104, 159, 24}, centredEditBox(white, green, font, content)), spoken);
 }
 
 }  // namespace
@@ -89,9 +90,9 @@ WindowDefinition correctWindowDefinition() {
         .controls =
             {
                 okButton(QUENVO_NAMED(按钮1), drill::closeRightAnswerWindow),
-                rose(QUENVO_NAMED(图片框1), rightAnswerAnimation()),
+                rose(QUENVO_NAMED(图片框1), rightAnswerAnimation(), "闪光的玫瑰"),
                 verdictLabel(QUENVO_NAMED(标签1), "解答正确"),
-                verdictBox(QUENVO_NAMED(编辑框1), std::nullopt, "(*^__^*)"),
+                verdictBox(QUENVO_NAMED(编辑框1), std::nullopt, "(*^__^*)", "笑脸"),
             },
         .menu = {},
         .events = {},
@@ -109,9 +110,9 @@ WindowDefinition wrongWindowDefinition() {
             {
                 okButton(QUENVO_NAMED(按钮1), drill::closeWrongAnswerWindow),
                 // Filled with the problem and its correct result on every activation.
-                verdictBox(QUENVO_NAMED(编辑框1), Font{"新宋体", 14, 400}, ""),
+                verdictBox(QUENVO_NAMED(编辑框1), Font{"新宋体", 14, 400}, "", "正确答案"),
                 verdictLabel(QUENVO_NAMED(标签1), "解答错误"),
-                rose(QUENVO_NAMED(图片框1), wrongAnswerAnimation()),
+                rose(QUENVO_NAMED(图片框1), wrongAnswerAnimation(), "枯萎的玫瑰"),
             },
         .menu = {},
         // Every activation, also on returning from another program, so the box is always filled.

@@ -81,4 +81,10 @@ inline ControlDefinition control(NamedElement element, Place place,
             .visible = true, .enabled = true, .tabStop = takesFocus, .tabOrder = 0};
 }
 
+// A control a screen reader calls by a name of its own, since no caption on it says what it is.
+inline ControlDefinition spokenAs(ControlDefinition control, const char* accessibleName) {
+    control.accessibleName = accessibleName;
+    return control;
+}
+
 }  // namespace ui

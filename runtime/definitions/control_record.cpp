@@ -1,5 +1,7 @@
 #include "runtime/definitions/control_record.h"
 
+#include "runtime/definitions/accessible_names.h"
+
 bool kindTakesFocus(ControlKind kind) { return kind == ControlKind::editBox || kind == ControlKind::button; }
 
 PictureRecord pictureRecord(Picture picture, PictureMode mode, bool animate) {
@@ -8,7 +10,8 @@ PictureRecord pictureRecord(Picture picture, PictureMode mode, bool animate) {
 }
 
 ControlRecord controlRecord(const ControlDefinition& control) {
-    ControlRecord record{&control, kindTakesFocus(control.kind()), VerticalAlignment::top, std::nullopt, {}};
+    ControlRecord record{&control, kindTakesFocus(control.kind()), VerticalAlignment::top, std::nullopt, {},
+                         accessibleControlName(control)};
     if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings)) record.font = edit->font;
     if (const auto* button = std::get_if<ButtonSettings>(&control.settings)) {
         record.vertical = button->vertical;

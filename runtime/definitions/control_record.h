@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "runtime/definitions/definitions.h"
 
@@ -24,6 +25,7 @@ struct ControlRecord {
     VerticalAlignment vertical = VerticalAlignment::top;
     std::optional<Font> font;  // none: the window system's own GUI font
     PictureRecord picture;     // picture boxes
+    std::string accessibleName;  // GBK, see accessibleControlName
 };
 
 // Whether controls of the kind take the keyboard focus at all.

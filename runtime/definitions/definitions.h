@@ -141,6 +141,9 @@ struct ControlDefinition {
     bool enabled = true;
     bool tabStop = true;
     std::int32_t tabOrder = 0;
+    // GBK; what a screen reader calls the control where no caption says it (edit boxes, pictures).
+    // Never shown.
+    const char* accessibleName = nullptr;
 
     ControlKind kind() const { return static_cast<ControlKind>(settings.index()); }
 };

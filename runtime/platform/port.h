@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "runtime/definitions/definitions.h"
+#include "runtime/definitions/accessible_names.h"
 #include "runtime/definitions/control_record.h"
 #include "runtime/definitions/menu_tree.h"
 
@@ -97,6 +98,7 @@ public:
         std::int32_t cornerEllipse = 0;   // the rounded shape's ellipse size, for roundedRectangle
         std::vector<MenuNode> menu;       // the menu bar's items; none: no menu bar
         PictureRecord background;         // the picture behind the controls
+        AccessibleWindow accessible;      // what a screen reader is told the window is
     };
     virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
     // A child control at its defined place, shown or hidden by its visible flag, activating nothing.

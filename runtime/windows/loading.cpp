@@ -20,7 +20,8 @@ LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId>
     RuntimeState& s = runtimeState();
     const WindowSettings& settings = definition.settings;
     Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0, menuTree(definition.menu),
-                                  pictureRecord(settings.backgroundPicture, settings.backgroundMode, false)};
+                                  pictureRecord(settings.backgroundPicture, settings.backgroundMode, false),
+                                  accessibleWindow(definition)};
     if (settings.position == PositionRule::centred) {
         const ScreenSize screen = port().screenSize();
         const ScreenPoint place = centredOnScreen(settings.width, settings.height, screen.width, screen.height);

@@ -1,6 +1,7 @@
 // What the runtime decides for every port when a control is made.
 #include <gtest/gtest.h>
 
+#include "runtime/definitions/accessible_names.h"
 #include "runtime/definitions/control_record.h"
 
 namespace {
@@ -86,6 +87,29 @@ TEST(ControlRecord, FontAndPicture) {
         EXPECT_EQ(record.mode, c.shown ? c.mode : PictureMode::none) << c.name;
         EXPECT_EQ(record.animate, c.shown) << c.name;
     }
+}
+
+TEST(ControlRecord, SpokenTextIsOneLine) {
+    const struct {
+        const char* text;
+        const char* spoken;
+    } cases[] = {
+        {"", ""},
+        {" \r\n ", ""},
+        {"\r\nab\r\n\r\ncd   e\r\n", "ab cd e"},
+        {"\tab\t", "ab"},
+        // GBK pairs pass whole.
+        {"\xB5\xC4 \xA3\xBA", "\xB5\xC4 \xA3\xBA"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(spokenText(c.text), c.spoken) << c.text;
+
+    ControlDefinition named = control(EditBoxSettings{});
+    EXPECT_EQ(controlRecord(named).accessibleName, "");
+    named.accessibleName = " box\r\n";
+    EXPECT_EQ(controlRecord(named).accessibleName, "box");
+    LabelSettings caption = label(true, VerticalAlignment::top);
+    caption.caption = "\r\nline one\r\nline two";
+    EXPECT_EQ(controlRecord(control(caption)).accessibleName, "line one line two");
 }
 
 }  // namespace

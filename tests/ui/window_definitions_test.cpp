@@ -17,6 +17,7 @@
 #include "drill/windows.h"
 #include "ui/product.h"
 #include "tests/support/program_definitions.h"
+#include "runtime/definitions/accessible_names.h"
 #include "runtime/definitions/definitions.h"
 
 namespace {
@@ -273,6 +274,44 @@ TEST(WindowDefinitions, TextsAreGbk) {
     EXPECT_EQ(about[4], "");
     // "软件作者：Tamsel   QQ：" and the contact number.
     EXPECT_TRUE(startsWith(about[5], "\xC8\xED\xBC\xFE\xD7\xF7\xD5\xDF\xA3\xBATamsel   QQ\xA3\xBA")) << about[5];
+}
+
+TEST(WindowDefinitions, AScreenReaderHearsWhatAPersonSees) {
+    // Frames by their title, the titleless windows as dialogs by their message; every control by a
+    // name, the boxes and pictures by one of their own, since nothing on screen says what they are.
+    struct Window {
+        WindowId id;
+        WindowRole role;
+        const char* name;
+    };
+    const Window windows[] = {
+        {MainWindow::id, WindowRole::frame, "Pimbo“Quenvo”V2.5"},
+        {CorrectWindow::id, WindowRole::dialog, "解答正确"},
+        {WrongWindow::id, WindowRole::dialog, "解答错误"},
+        {AboutWindow::id, WindowRole::dialog, "Pimbo“Quenvo”V2.5 Ketrolan·出品 软件作者：Tamsel QQ：12345678"},
+    };
+    for (const Window& w : windows) {
+        const AccessibleWindow spoken = accessibleWindow(definition(w.id));
+        EXPECT_EQ(spoken.role, w.role) << definition(w.id).name;
+        EXPECT_EQ(spoken.name, w.name) << definition(w.id).name;
+    }
+    struct Control {
+        ElementRef control;
+        const char* name;
+    };
+    const Control controls[] = {
+        {MainWindow::编辑框1, "题目和答案"},      {MainWindow::编辑框2, "答对次数"},
+        {MainWindow::编辑框3, "答错次数"},        {MainWindow::编辑框4, "范围下限"},
+        {MainWindow::编辑框5, "范围上限"},        {MainWindow::按钮1, "“电脑Pimbo”判断对错"},
+        {MainWindow::按钮4, "×"},                 {CorrectWindow::图片框1, "闪光的玫瑰"},
+        {CorrectWindow::编辑框1, "笑脸"},         {CorrectWindow::标签1, "解答正确"},
+        {WrongWindow::图片框1, "枯萎的玫瑰"},     {WrongWindow::编辑框1, "正确答案"},
+        {WrongWindow::按钮1, "确定"},             {AboutWindow::按钮1, "确定"},
+    };
+    for (const Control& c : controls) EXPECT_EQ(accessibleControlName(control(c.control)), c.name) << control(c.control).name;
+    for (const WindowDefinition& window : programWindowDefinitions())
+        for (const ControlDefinition& c : window.controls)
+            EXPECT_FALSE(accessibleControlName(c).empty()) << window.name << " " << c.name << " is nameless";
 }
 
 }  // namespace
