@@ -18,6 +18,8 @@ packages=(
   clang libclang-rt-14-dev python3 python3-pefile
   wine64 fonts-wine xvfb xdotool fonts-wqy-microhei locales dbus-x11
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev openbox x11-utils x11-xserver-utils xclip imagemagick qt6ct
+  # What a screen reader on Linux reads the program through, for the accessibility test.
+  at-spi2-core python3-pyatspi dbus
 )
 
 apt_updated=0

@@ -52,7 +52,8 @@ struct Fixture {
         const QWidgetList before = QApplication::topLevelWidgets();
         const NativeHandle handle =
             port.createWindow({&definition, 100, 100, by, 0, menuTree(definition.menu),
-                               pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false)});
+                               pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false),
+                                    accessibleWindow(definition)});
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (!before.contains(widget) && widget->windowType() != Qt::Popup) widgets[handle] = widget;  // not its menus
         return handle;

@@ -27,7 +27,8 @@ struct Fixture {
         const WindowDefinition& definition = *main;
         const NativeHandle owner = port.createHiddenOwner();
         window = port.createWindow({&definition, 100, 100, owner, 0, menuTree(definition.menu),
-                                    pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false)});
+                                    pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false),
+                                    accessibleWindow(definition)});
         // The first edit box: the problem box.
         const auto found = std::find_if(definition.controls.begin(), definition.controls.end(),
                                         [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });

@@ -33,7 +33,8 @@ QLineEdit* problemBox() {
             return std::string_view(d.name) == "MainWindow";
         });
         const NativeHandle window = port.createWindow({&main, 100, 100, port.createHiddenOwner(), 0, menuTree(main.menu),
-                                                       pictureRecord(main.settings.backgroundPicture, main.settings.backgroundMode, false)});
+                                                       pictureRecord(main.settings.backgroundPicture, main.settings.backgroundMode, false),
+                                                       accessibleWindow(main)});
         for (const ControlDefinition& control : main.controls) port.createControl(window, controlRecord(control));
         const ControlDefinition& box = *std::find_if(main.controls.begin(), main.controls.end(),
                                                      [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });

@@ -38,6 +38,7 @@
 
 #include "runtime/platform/port.h"
 #include "runtime/platform/window_management.h"
+#include "runtime/platform/qt/accessibility.h"
 #include "runtime/platform/qt/gbk_codec.h"
 #include "runtime/platform/qt/program_icon.h"
 #include "runtime/platform/qt/widgets.h"
@@ -166,7 +167,7 @@ public:
 
     NativeHandle createHiddenOwner() override {
         ensureApplication();
-        auto* owner = new QWidget(nullptr, Qt::Tool);
+        auto* owner = new HiddenOwner;
         owner->winId();  // owned windows name it as their transient-for window
         const NativeHandle handle = add(owner, 0);
         elements_[handle].window = handle;
@@ -211,6 +212,8 @@ public:
         // Qt shows the program's name for an empty title; a space shows nothing.
         const QString title = qtText(settings.title);
         window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+        window->dialog = creation.accessible.role == WindowRole::dialog;
+        window->setAccessibleName(qtText(creation.accessible.name));
         ClientArea* client = window->client;
         client->background = colourOf(settings.background);
         client->mode = creation.background.mode;
@@ -314,6 +317,7 @@ public:
             made = box;
         }
         if (!made) return 0;
+        made->setAccessibleName(qtText(record.accessibleName));
         made->setFocusPolicy(record.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
         made->setGeometry(control.left, control.top, control.width, control.height);
         made->setEnabled(control.enabled);
@@ -578,6 +582,7 @@ private:
         if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(translator);
+        installAccessibility();
         QApplication::setStyle(new ProgramStyle);
         // Fusion's own colours, whatever the desktop's palette: a dark one would put dark grey
         // buttons and menus on the program's pink and green windows.

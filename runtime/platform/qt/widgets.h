@@ -40,6 +40,7 @@ public:
     TopWindow(QWidget* owner, Qt::WindowFlags flags);
     ClientArea* client;
     QWidget* menuBar = nullptr;
+    bool dialog = false;  // to a screen reader; a frame otherwise
     std::function<void()> onCloseRequest;
 
 protected:
@@ -49,6 +50,12 @@ protected:
 
 private:
     void layOut();
+};
+
+// The invisible window that owns modal windows: it only gives them a transient-for window.
+class HiddenOwner final : public QWidget {
+public:
+    HiddenOwner() : QWidget(nullptr, Qt::Tool) {}
 };
 
 class LabelBox final : public QWidget {
