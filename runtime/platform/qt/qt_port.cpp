@@ -41,6 +41,7 @@
 #include "runtime/platform/qt/accessibility.h"
 #include "runtime/platform/qt/gbk_codec.h"
 #include "runtime/platform/qt/program_icon.h"
+#include "runtime/platform/qt/program_icon_engine.h"
 #include "runtime/platform/qt/widgets.h"
 #include "runtime/platform/qt/x11_window.h"
 
@@ -167,8 +168,9 @@ public:
 
     NativeHandle createHiddenOwner() override {
         ensureApplication();
+        // Its X window is made only when it first owns one: most sessions start without a modal
+        // window, and a window of the X server's is worth its round trips and icon at start-up.
         auto* owner = new HiddenOwner;
-        owner->winId();  // owned windows name it as their transient-for window
         const NativeHandle handle = add(owner, 0);
         elements_[handle].window = handle;
         windows_.addWindow(handle, 0);
@@ -206,6 +208,7 @@ public:
         }
         if (settings.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
 
+        if (owner) owner->winId();  // the owned window names it as its transient-for window
         auto* window = new TopWindow(owner, flags);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->setFocusPolicy(Qt::NoFocus);
@@ -218,7 +221,7 @@ public:
         client->background = colourOf(settings.background);
         client->mode = creation.background.mode;
         if (!creation.background.picture.bytes.empty())
-            client->picture = DecodedPicture::decode(creation.background.picture.bytes, client->background.rgb(), false);
+            client->decodeBeside(creation.background.picture.bytes);
         const NativeHandle handle = nextHandle_;
         window->menuBar = buildMenu(window, creation.menu, handle);
 
@@ -368,7 +371,8 @@ public:
             }
         }
         if (window) {
-            window->windowHandle()->removeEventFilter(this);
+            // The hidden owner has no window of the X server's until it first owns one.
+            if (QWindow* shown = window->windowHandle()) shown->removeEventFilter(this);
             window->deleteLater();
         }
     }
@@ -399,7 +403,15 @@ public:
     }
     NativeHandle active() override { return windows_.active(); }
     void repaint(NativeHandle handle) override {
-        if (QWidget* w = widget(handle)) w->repaint();
+        QWidget* w = widget(handle);
+        if (!w) return;
+        // A window not yet on the screen is painted whole when it gets there: painting it now as
+        // well would only paint it twice on the way to its first picture.
+        const QWindow* shown = w->window()->windowHandle();
+        if (shown && shown->isExposed())
+            w->repaint();
+        else
+            w->update();
     }
 
     void setFocus(NativeHandle handle) override {
@@ -589,13 +601,7 @@ private:
         QApplication::setPalette(QApplication::style()->standardPalette());
         QApplication::setFont(fontOf(std::nullopt));
         // Every window shows the program icon: none has one of its own.
-        QIcon icon;
-        for (const IconImage& image : icon_) {
-            if (image.size <= 0 || image.pixels.size() < static_cast<std::size_t>(image.size) * image.size * 4) continue;
-            icon.addPixmap(QPixmap::fromImage(
-                QImage(image.pixels.data(), image.size, image.size, image.size * 4, QImage::Format_RGBA8888)));
-        }
-        QApplication::setWindowIcon(icon);
+        QApplication::setWindowIcon(programIconOf(icon_));
         // Windows stops a caret's blinking after five seconds without input; the program then does
         // no work at all while nobody uses it.
         blinkTime_ = QGuiApplication::styleHints()->cursorFlashTime();

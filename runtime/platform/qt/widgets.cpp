@@ -1,9 +1,12 @@
 #include "runtime/platform/qt/widgets.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QPainter>
 
 #include <algorithm>
+#include <system_error>
+#include <vector>
 
 #include "runtime/platform/qt/gbk_codec.h"
 #include "runtime/definitions/layout.h"
@@ -26,7 +29,12 @@ QFont fontOf(const std::optional<Font>& font) {
         return result;
     }
     const QString face = QString::fromStdU16String(utf16FromGbk(font->face));
-    result.setFamilies({face, cjkFamily});
+    // An absent face is not asked for: Qt would look up fallbacks for it, only to land on the
+    // CJK font all the same.
+    if (QFontDatabase::hasFamily(face))
+        result.setFamilies({face, cjkFamily});
+    else
+        result.setFamilies({cjkFamily});
     // The definitions' height is the character height without internal leading: the pixel size.
     result.setPixelSize(std::clamp(font->height, 1, 400));
     result.setWeight(static_cast<QFont::Weight>(std::clamp(font->weight, 1, 1000)));
@@ -87,9 +95,43 @@ void TopWindow::layOut() {
     client->setGeometry(0, menuHeight, width(), std::max(height() - menuHeight, 0));
 }
 
+void ClientArea::decodeBeside(std::span<const unsigned char> bytes) {
+    std::vector<unsigned char> copy(bytes.begin(), bytes.end());
+    const QRgb face = background.rgb();
+    try {
+        decoding_ = std::async(std::launch::async, [copy = std::move(copy), face] {
+            return DecodedPicture::decode(copy, face, false);
+        });
+    } catch (const std::system_error&) {  // no thread to be had: decoded here, as it would be anyway
+        picture = DecodedPicture::decode(bytes, face, false);
+    }
+}
+
 void ClientArea::paintEvent(QPaintEvent*) {
+    if (decoding_.valid()) picture = decoding_.get();
     QPainter painter(this);
-    paintPicture(painter, rect(), picture, 0, mode, background, tile_);
+    if (mode != PictureMode::tiled) {
+        QPixmap unused;
+        paintPicture(painter, rect(), picture, 0, mode, background, unused);
+        return;
+    }
+    if (!tile_.isNull()) {
+        painter.fillRect(rect(), QBrush(tile_));
+        return;
+    }
+    if (picture.empty()) {
+        painter.fillRect(rect(), background);
+        return;
+    }
+    painter.fillRect(rect(), QBrush(picture.frames.front()));
+    // The board is the largest picture that stays: after its first paint, which stays as quick as
+    // the screen's four bytes a pixel allow, it is kept in three. Boxes over it repaint only their
+    // few pixels of it, converted as they are drawn.
+    QTimer::singleShot(0, this, [this] {
+        if (picture.empty()) return;
+        tile_ = picture.frames.front().convertToFormat(QImage::Format_RGB888);
+        if (!tile_.isNull()) picture = {};
+    });
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "runtime/platform/qt/pictures.h"
@@ -26,12 +28,16 @@ public:
     QColor background;
     DecodedPicture picture;
     PictureMode mode = PictureMode::none;
+    // Decodes the background picture on a thread of its own while the window and its controls are
+    // made; the first paint waits for it.
+    void decodeBeside(std::span<const unsigned char> bytes);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QPixmap tile_;  // the tiled picture's pixmap
+    std::future<DecodedPicture> decoding_;
+    QImage tile_;  // the tiled picture, once painted: three bytes a pixel
 };
 
 // A top-level window: an optional menu bar over the client area.

@@ -155,6 +155,11 @@ for y in $(seq 0 40); do
   [ "$((r + g + b))" -lt 300 ] && { menu_h=$y; break; }
 done
 e2e_expect "a menu bar" "$((menu_h >= 15 && menu_h <= 30))" 1
+# A strip of the board below every control, as the first paint drew it: the window keeps the board
+# in another form afterwards, and each later paint must draw the same pixels.
+read -r _ _ main_w main_h <<<"$(client_of "$main")"
+board_strip="$((main_w - 12))x12+$((main_x + 6))+$((main_y + main_h - 16))"
+board_first=$(import -window root -crop "$board_strip" -depth 8 rgb:- 2>/dev/null | md5sum)
 e2e_expect "main window on the taskbar" "$(xprop -id "$main" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 0
 e2e_expect "main window shows the program icon" "$(icon_sizes "$main")" "128 96 64 48 32 "
 # Fixed, with no minimise or maximise box: the hints offer moving and closing only.
@@ -276,6 +281,9 @@ for way in button closebox escape alt+F4; do
   e2e_expect "AboutWindow closed ($way)" "$(window_sized "$about_size")" ""
   expect_until "main active after the about window ($way)" 'is_active "$main"'
 done
+# Every activation repaints the whole window: the board comes from its kept form now.
+e2e_expect "the board repainted as first painted" \
+  "$(import -window root -crop "$board_strip" -depth 8 rgb:- 2>/dev/null | md5sum)" "$board_first"
 e2e_keys Escape
 program_exit
 e2e_expect "exit code after Esc" "$e2e_exit_status" 0
