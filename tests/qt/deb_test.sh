@@ -35,7 +35,7 @@ check "the program, executable" '[ -x "$root/usr/bin/quenvo" ]'
 # The release build, stripped: no symbol table or debug sections, no sanitizer runtime.
 check "the program is stripped" '! readelf -S "$root/usr/bin/quenvo" | grep -qE "\.symtab|\.debug_"'
 check "the program needs no sanitizer runtime" '! readelf -d "$root/usr/bin/quenvo" | grep NEEDED | grep -qE "libasan|libubsan"'
-desktop=$root/usr/share/applications/quenvo.desktop
+desktop=$root/usr/share/applications/org.example.quenvo.desktop
 check "the menu entry" '[ -f "$desktop" ]'
 check "the entry starts the program" 'grep -qx "Exec=quenvo" "$desktop"'
 check "the entry names the icon" 'grep -qx "Icon=quenvo" "$desktop"'
@@ -43,7 +43,7 @@ for size in 32 48 64 96 128; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/quenvo.png
   check "icon ${size}x${size}" '[ "$(identify -format %wx%h "png:$icon" 2>/dev/null)" = ${size}x${size} ]'
 done
-check "nothing else installed" '[ "$(cd "$root" && find usr -type f | grep -v "^usr/share/icons/" | sort | tr "\n" " ")" = "usr/bin/quenvo usr/share/applications/quenvo.desktop " ]'
+check "nothing else installed" '[ "$(cd "$root" && find usr -type f | grep -v "^usr/share/icons/" | sort | tr "\n" " ")" = "usr/bin/quenvo usr/share/applications/org.example.quenvo.desktop " ]'
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on Qt's widgets library" '[[ "$depends" == *libqt6widgets6* ]]'
 check "depends on Qt's X11 platform plugin" '[[ "$depends" == *qt6-qpa-plugins* ]]'
