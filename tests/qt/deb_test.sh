@@ -67,10 +67,15 @@ validator "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 validator "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
 validator "lintian: no error or warning" lintian --fail-on error,warning "$deb"
 
-# What the validators cannot know: the metadata and the change log name this version, the
-# screenshots are the committed ones at their true size, the home page is the about window's.
+# What the validators cannot know: the metadata and the change log name this version, the content
+# is rated, the screenshots are the committed ones at their true size, the home page is the about
+# window's.
 check "the metadata's newest release is this version" \
   '[ "$(sed -n "s/.*<release version=\"\([^\"]*\)\".*/\1/p" "$metainfo" | head -n 1)" = "$version" ]'
+# Software centres filter on the rating where a parent restricts a child's account; the validator
+# accepts metadata without one.
+check "the metadata rates the content for children: OARS 1.1, nothing objectionable" \
+  'grep -q "<content_rating type=\"oars-1.1\"" "$metainfo" && ! grep -qE ">(mild|moderate|intense)</content_attribute>" "$metainfo"'
 check "the change log's newest entry is this version" \
   '[ "$(gzip -dc "$root/usr/share/doc/quenvo/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>/dev/null)" = "$version" ]'
 shots=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://[^<]*/\([^/<]*\)</image>.*|\3 \1x\2|p' "$metainfo")
