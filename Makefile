@@ -57,10 +57,12 @@ run: setup
 dist: setup
 	@bash tools/dist.sh
 
-# The Linux package from the release build: dist/quenvo_<version>_amd64.deb.
+# The Linux package from the release build: dist/quenvo_<version>_amd64.deb. Its files carry the
+# commit's time (SOURCE_DATE_EPOCH, as in make dist), so a rebuild of the same commit matches.
 deb: setup
-	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target quenvo quenvo_icons
-	@cd build/native && cpack -G DEB -B $(CURDIR)/build/native/package >/dev/null
+	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target quenvo quenvo_icons quenvo_docs
+	@cd build/native && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 315532800)} \
+	  cpack -G DEB -B $(CURDIR)/build/native/package >/dev/null
 	@mkdir -p dist && cp build/native/package/quenvo_*_amd64.deb dist/ && ls dist/quenvo_*_amd64.deb
 
 # Builds the release twice, in two folders of different names, and compares the bytes.

@@ -20,6 +20,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev openbox x11-utils x11-xserver-utils xclip imagemagick qt6ct
   # What a screen reader on Linux reads the program through, for the accessibility test.
   at-spi2-core python3-pyatspi dbus
+  # Debian's own checks of the .deb, its menu entry and its AppStream metadata.
+  lintian desktop-file-utils appstream
 )
 
 apt_updated=0

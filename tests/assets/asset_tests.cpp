@@ -550,8 +550,20 @@ std::vector<IconImage> parseIcon(const std::vector<std::uint8_t>& file) {
 
 class Icon : public ::testing::Test {
 protected:
-    void SetUp() override { images = parseIcon(readFile(assetPath("quenvo.ico"))); }
-    std::vector<IconImage> images;
+    void SetUp() override {
+        images = parseIcon(readFile(assetPath("quenvo.ico")));
+        // The sizes Linux icon themes look for beyond the icon file's, drawn at their own size.
+        for (int size : {256, 24, 22, 16}) {
+            SCOPED_TRACE("quenvo-" + std::to_string(size) + ".png");
+            std::vector<std::uint8_t> png = readFile(assetPath("quenvo-" + std::to_string(size) + ".png"));
+            themeImages.push_back(decodePngEntry(png, 0, png.size(), size));
+        }
+        everyImage = images;
+        everyImage.insert(everyImage.end(), themeImages.begin(), themeImages.end());
+    }
+    std::vector<IconImage> images;       // the icon file's
+    std::vector<IconImage> themeImages;  // the PNG files beside it
+    std::vector<IconImage> everyImage;
 };
 
 TEST_F(Icon, HoldsFiveSizesLargestFirst) {
@@ -561,7 +573,7 @@ TEST_F(Icon, HoldsFiveSizesLargestFirst) {
 }
 
 TEST_F(Icon, EverySizeUsesItsAlphaChannelAndAMatchingMask) {
-    for (const IconImage& img : images) {
+    for (const IconImage& img : everyImage) {
         SCOPED_TRACE("size " + std::to_string(img.size));
         int clear = 0, partial = 0, opaque = 0, maskMismatch = 0;
         for (size_t i = 0; i < img.masked.size(); ++i) {
@@ -580,7 +592,7 @@ TEST_F(Icon, EverySizeUsesItsAlphaChannelAndAMatchingMask) {
 }
 
 TEST_F(Icon, ShowsAPaleBlueTranslucentFolderWithAWhiteSheet) {
-    for (const IconImage& img : images) {
+    for (const IconImage& img : everyImage) {
         SCOPED_TRACE("size " + std::to_string(img.size));
         const size_t n = static_cast<size_t>(img.size);
         int paleBlueTranslucent = 0, whiteInTopHalf = 0;

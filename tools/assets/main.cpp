@@ -21,6 +21,9 @@ using namespace assets;
 // Chosen so the board lands at about 5 KB.
 constexpr int kBoardQuality = 88;
 constexpr int kIconSizes[] = {128, 96, 64, 48, 32};
+// The sizes Linux icon themes look for that the icon file leaves out, each drawn at its own size
+// (a scaled neighbour blurs the one-pixel outlines) and written as quenvo-<size>.png.
+constexpr int kThemeOnlySizes[] = {256, 24, 22, 16};
 
 RgbaImage blankImage(int width, int height, std::uint8_t grey) {
     RgbaImage img{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, grey)};
@@ -86,6 +89,11 @@ int run(const std::filesystem::path& out, const std::filesystem::path& previews)
     std::vector<RgbaImage> icons;
     for (int size : kIconSizes) icons.push_back(drawIcon(size));
     writeIco(dir + "quenvo.ico", icons);
+    std::vector<RgbaImage> themeIcons;
+    for (int size : kThemeOnlySizes) {
+        themeIcons.push_back(drawIcon(size));
+        writePng(dir + "quenvo-" + std::to_string(size) + ".png", themeIcons.back());
+    }
 
     if (!previews.empty()) {
         std::filesystem::create_directories(previews);
@@ -94,7 +102,10 @@ int run(const std::filesystem::path& out, const std::filesystem::path& previews)
         writePng(pdir + "board.png", readJpeg(dir + "board.jpg"));
         writeFrameSheet(dir + "right.gif", pdir + "right-frames.png");
         writeFrameSheet(dir + "wrong.gif", pdir + "wrong-frames.png");
-        writeIconSheet(icons, pdir + "icon-sizes.png");
+        // The small theme sizes beside the icon file's; 256 would not fit the sheet's rows.
+        std::vector<RgbaImage> sheetIcons = icons;
+        sheetIcons.insert(sheetIcons.end(), themeIcons.begin() + 1, themeIcons.end());
+        writeIconSheet(sheetIcons, pdir + "icon-sizes.png");
     }
     return 0;
 }

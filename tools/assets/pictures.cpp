@@ -324,8 +324,13 @@ RgbaImage drawIcon(int size) {
     Shape fold = place(polygon({{15, -38}, {27, -26}, {15, -26}}), paperCentre, tilt);
     canvas.fill(fold, rgb(210, 220, 234));
     canvas.fill(outlineOf(fold, line(1.0)), rgb(150, 165, 190));
-    for (int i = 0; i < 6; ++i) {
-        double y = -24 + i * 9.5;
+    // Text lines need paper between them: where they would come closer than two pixels (below
+    // about 27 px) they merge into a grey block, so lines are left out until the rest stand at
+    // least three pixels apart.
+    const double lineSpacing = 9.5;
+    const int lineStep = lineSpacing * unit < 2 ? static_cast<int>(std::ceil(3 / (lineSpacing * unit))) : 1;
+    for (int i = 0; i < 6; i += lineStep) {
+        double y = -24 + i * lineSpacing;
         double right = i == 0 ? 8 : (i == 5 ? 2 : 18);
         canvas.fill(place(capsule({-19, y}, {right, y}, line(3.2)), paperCentre, tilt), rgb(150, 175, 212));
     }

@@ -4,31 +4,33 @@
 # texts through the clipboard (Ctrl+A, Ctrl+C, as a person would copy them), pictures through
 # screenshots. Closes with "N passed, N failed" and fails when a check did.
 # Usage: run_qt_e2e.sh --program quenvo --fault-program quenvo_fault --send-close send_close
-#        --layout-dump layout_dump [--wm openbox|none] [--shots DIR]
+#        --layout-dump layout_dump --startup-listener startup_listener [--wm openbox|none]
+#        [--shots DIR]
 set -uo pipefail
-program= fault_program= send_close= layout_dump= wm=openbox shots=
+program= fault_program= send_close= layout_dump= startup_listener= wm=openbox shots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2 ;;
     --fault-program) fault_program=$2 ;;
     --send-close) send_close=$2 ;;
     --layout-dump) layout_dump=$2 ;;
+    --startup-listener) startup_listener=$2 ;;
     --wm) wm=$2 ;;
     --shots) shots=$2 ;;
     *) echo "run_qt_e2e.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
 done
-[ -x "$program" ] && [ -x "$send_close" ] && [ -x "$layout_dump" ] ||
-  { echo "run_qt_e2e.sh: no program, send_close or layout_dump" >&2; exit 2; }
+[ -x "$program" ] && [ -x "$send_close" ] && [ -x "$layout_dump" ] && [ -x "$startup_listener" ] ||
+  { echo "run_qt_e2e.sh: no program, send_close, layout_dump or startup_listener" >&2; exit 2; }
 
 work=$(mktemp -d)
-xvfb_pid= wm_pid= program_pid=
+xvfb_pid= wm_pid= program_pid= listener_pid=
 # Everything started here is stopped here, by its own process id, also when a check fails.
 cleanup() {
   local pid
-  for pid in $program_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  for pid in $program_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
+  for pid in $program_pid $listener_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  for pid in $program_pid $listener_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -139,9 +141,16 @@ start_program() {
   fi
 }
 
-# --- Start: outer size, centred, active, the focus in the problem box, the range boxes.
-start_program "$program"
+# --- Start: outer size, centred, active, the focus in the problem box, the range boxes. Started as
+# a menu entry with StartupNotify=true starts it: the launcher's busy cursor ends once a window
+# shows, when the program sends the startup message "remove" with the id it was given.
+"$startup_listener" >"$work/startup.log" 2>&1 &
+listener_pid=$!
+e2e_until 'grep -qx listening "$work/startup.log"'
+DESKTOP_STARTUP_ID=quenvo-e2e-$$_TIME0 start_program "$program"
 main=$(windows | head -n 1)
+expect_until "startup notification ended" 'grep -qx "remove: ID=quenvo-e2e-$$_TIME0" "$work/startup.log"'
+kill "$listener_pid"; wait "$listener_pid" 2>/dev/null; listener_pid=
 e2e_until '[ "$(outer_of "$main")" = "$(centred "$main_size")" ]'
 e2e_expect "main outer size and centred" "$(outer_of "$main")" "$(centred "$main_size")"
 expect_until "main active at start" 'is_active "$main"'
