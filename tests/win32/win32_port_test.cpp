@@ -426,8 +426,8 @@ TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
 HWND windowOf(WindowId window) { return reinterpret_cast<HWND>(runtimeState().find(window)->handle); }
 HWND controlOf(ElementRef control) { return GetDlgItem(windowOf(control.window), control.element); }
 
-// What a screen reader reads of a window or control's client area, as it asks: through
-// WM_GETOBJECT, in this process, since wine's oleacc answers no other.
+// What a screen reader reads of a window or control's client area, asked as it asks: oleacc sends
+// the window WM_GETOBJECT and hands back its answer, else the system's standard object.
 struct Accessible {
     std::wstring name;
     long role = 0, state = 0;

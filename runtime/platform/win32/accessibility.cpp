@@ -11,7 +11,8 @@
 
 namespace {
 
-// The interface's id from its declaration: oleacc.dll of every Windows need not export it as data.
+// The interface's id from its declaration: mingw's IID_IAccessible links to oleacc's import thunk,
+// whose bytes are code, not the id.
 const IID accessibleInterface = __uuidof(IAccessible);
 
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
