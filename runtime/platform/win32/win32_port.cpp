@@ -353,9 +353,10 @@ public:
             state->background = colorRef(settings->background);
             state->gradient = settings->gradient;
             state->dropShadow = settings->dropShadow;
-            // Read as the static text it looks like, not as an unknown window's client area.
-            state->accessible = {ROLE_SYSTEM_STATICTEXT, wideFromGbk(record.accessibleName)};
             state->wordWrap = settings->wordWrap;
+            // Read as the static text it looks like, not as an unknown window's client area, and
+            // called by its caption on one line, as on every port.
+            state->accessible = {ROLE_SYSTEM_STATICTEXT, wideFromGbk(record.accessibleName)};
             state->alignment = settings->horizontal == HorizontalAlignment::centred ? DT_CENTER
                                : settings->horizontal == HorizontalAlignment::right ? DT_RIGHT
                                                                                     : DT_LEFT;
@@ -391,8 +392,8 @@ public:
             SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
             if (edit && state->accessible.replaces()) {
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
-                state->systemProcedure = reinterpret_cast<WNDPROC>(
-                    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namedEditProcedure)));
+                state->systemProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namedEditProcedure));
             }
             if (edit) {
                 if (edit->maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
@@ -636,15 +637,16 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             // Closing is the runtime's decision, never DefWindowProc's destroy.
             if (sink) sink->closeRequested(self);
             return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags; flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
-                announceDialog(hwnd, *state, (flags & SWP_SHOWWINDOW) != 0);
+        case WM_WINDOWPOSCHANGED: {
+            const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) announceDialog(hwnd, *state, (flags & SWP_SHOWWINDOW) != 0);
             break;  // DefWindowProc reports the move and the size
+        }
         case WM_GETOBJECT:
             if (const LRESULT answer = accessibleObjectAnswer(hwnd, wParam, lParam, state->accessible)) return answer;
             break;
         case WM_DESTROY:
-            announceDialog(hwnd, *state, false);
+            announceDialog(hwnd, *state, false);  // destroying hides it first; this is in case not
             for (auto& control : state->controls)
                 if (control->kind == ControlKind::pictureBox) stopAnimation(*control);
             if (sink) sink->destroyed(self);
