@@ -15,6 +15,7 @@
 #include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
 #include "runtime/platform/picture_scaling.h"
+#include "runtime/platform/win32/accessibility.h"
 #include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
@@ -484,6 +485,65 @@ TEST_F(Win32Port, AScreenReaderReadsWhatAPersonSees) {
     EXPECT_TRUE(owner.state & STATE_SYSTEM_INVISIBLE) << std::hex << owner.state;
     destroyWindow({roundWindow}, true);
     destroyWindow({testWindow}, true);
+}
+
+// Windows' own DLLs come from the system folder, with the loader's search flag and, as on a
+// loader that refuses it, by the folder's path; a DLL that is not there is not found either way.
+TEST(SystemLibraries, LoadFromTheSystemFolderWithTheSearchFlagOrWithout) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::wstring system = std::wstring(folder, length) + L'\\';
+    for (const bool useSearchFlag : {true, false}) {
+        SCOPED_TRACE(useSearchFlag ? "search flag" : "folder's path");
+        for (const wchar_t* name : {L"oleacc.dll", L"ole32.dll", L"oleaut32.dll"}) {
+            const HMODULE module = loadSystemLibrary(name, useSearchFlag);
+            ASSERT_NE(module, nullptr) << "no " << std::string(name, name + wcslen(name));
+            wchar_t path[MAX_PATH] = {};
+            GetModuleFileNameW(module, path, MAX_PATH);
+            EXPECT_EQ(CompareStringOrdinal(path, -1, (system + name).c_str(), -1, TRUE), CSTR_EQUAL)
+                << std::string(path, path + wcslen(path));
+        }
+        EXPECT_EQ(loadSystemLibrary(L"quenvo_no_such_library.dll", useSearchFlag), nullptr);
+    }
+}
+
+// A function missing from the system's DLLs leaves the question to the window's own answer, as
+// if there were no wrapper: no object, nothing called through a missing function.
+TEST_F(Win32Port, WithAnAccessibilityFunctionMissingTheWindowAnswersAsItsOwn) {
+    ASSERT_TRUE(loadWindow(roundWindow));
+    const HWND dialog = windowOf(roundWindow);
+    const AccessibleIdentity identity{ROLE_SYSTEM_DIALOG, L"解答正确"};
+    const AccessibilityFunctions& found = systemAccessibilityFunctions();
+    ASSERT_TRUE(found.complete()) << "wine's oleacc, ole32 and oleaut32 have all four";
+
+    AccessibilityFunctions withoutCreate = found, withoutLresult = found, withoutCom = found, withoutString = found;
+    withoutCreate.createStdAccessibleObject = nullptr;
+    withoutLresult.lresultFromObject = nullptr;
+    withoutCom.coInitializeEx = nullptr;
+    withoutString.sysAllocStringLen = nullptr;
+    const struct {
+        const char* what;
+        AccessibilityFunctions functions;
+    } table[] = {
+        {"no DLL found", AccessibilityFunctions{}},
+        {"no CreateStdAccessibleObject", withoutCreate},
+        {"no LresultFromObject", withoutLresult},
+        {"no CoInitializeEx", withoutCom},
+        {"no SysAllocStringLen", withoutString},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, row.functions), 0);
+    }
+
+    // With all four the wrapper answers, and its answer is an object a client can take.
+    const LRESULT answer = accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, found);
+    ASSERT_GT(answer, 0);
+    IAccessible* object = nullptr;
+    ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(&object)), S_OK);
+    object->Release();
+    destroyWindow({roundWindow}, true);
 }
 
 // A dialog is announced when it opens and when it goes, a window with a title is not: Narrator

@@ -5,8 +5,7 @@
 // object serves every case on both.
 #include "runtime/platform/win32/accessibility.h"
 
-#include <oleacc.h>
-
+#include <string>
 #include <utility>
 
 namespace {
@@ -19,8 +18,8 @@ bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 class IdentifiedAccessible final : public IAccessible {
 public:
-    IdentifiedAccessible(IAccessible* standard, AccessibleIdentity identity)
-        : standard_(standard), identity_(std::move(identity)) {}
+    IdentifiedAccessible(IAccessible* standard, AccessibleIdentity identity, decltype(&SysAllocStringLen) allocateString)
+        : standard_(standard), identity_(std::move(identity)), allocateString_(allocateString) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -56,7 +55,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!isSelf(child)) return standard_->get_accName(child, name);
         if (!name) return E_POINTER;
-        *name = SysAllocStringLen(identity_.name.data(), static_cast<UINT>(identity_.name.size()));
+        *name = allocateString_(identity_.name.data(), static_cast<UINT>(identity_.name.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -107,23 +106,64 @@ private:
     LONG references_ = 1;
     IAccessible* standard_;
     const AccessibleIdentity identity_;  // a copy: a screen reader may hold the object longer than the window lives
+    const decltype(&SysAllocStringLen) allocateString_;
 };
+
+template <typename Function>
+void lookUp(Function& function, HMODULE module, const char* name) {
+    // Through a function of no arguments, which converts to any other without a warning.
+    if (module) function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+bool wanted(LPARAM lParam, const AccessibleIdentity& identity) {
+    // lParam is a 32-bit object id, sign-extended or not on 64-bit Windows.
+    return static_cast<LONG>(lParam) == OBJID_CLIENT && identity.replaces();
+}
 
 }  // namespace
 
+HMODULE loadSystemLibrary(const wchar_t* name, bool useSearchFlag) {
+    if (useSearchFlag)
+        if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
+    // Also where the flag is refused (ERROR_INVALID_PARAMETER on a loader that does not know it).
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    return LoadLibraryW((std::wstring(folder, length) + L'\\' + name).c_str());
+}
+
+const AccessibilityFunctions& systemAccessibilityFunctions() {
+    // Never freed: the objects handed to screen readers run their code for as long as they are held.
+    static const AccessibilityFunctions functions = [] {
+        AccessibilityFunctions found;
+        const HMODULE oleacc = loadSystemLibrary(L"oleacc.dll");
+        lookUp(found.createStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
+        lookUp(found.lresultFromObject, oleacc, "LresultFromObject");
+        lookUp(found.coInitializeEx, loadSystemLibrary(L"ole32.dll"), "CoInitializeEx");
+        lookUp(found.sysAllocStringLen, loadSystemLibrary(L"oleaut32.dll"), "SysAllocStringLen");
+        return found;
+    }();
+    return functions;
+}
+
 LRESULT accessibleObjectAnswer(HWND hwnd, WPARAM wParam, LPARAM lParam, const AccessibleIdentity& identity) {
-    // lParam is a 32-bit object id, sign-extended or not on 64-bit Windows.
-    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !identity.replaces()) return 0;
+    if (!wanted(lParam, identity)) return 0;
+    return accessibleObjectAnswer(hwnd, wParam, lParam, identity, systemAccessibilityFunctions());
+}
+
+LRESULT accessibleObjectAnswer(HWND hwnd, WPARAM wParam, LPARAM lParam, const AccessibleIdentity& identity,
+                               const AccessibilityFunctions& functions) {
+    if (!wanted(lParam, identity) || !functions.complete()) return 0;
     // Handing the object to another process goes through COM: its apartment is the window's
     // thread, set up here, when a screen reader first asks, so nobody else pays for it.
-    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const HRESULT com = functions.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;  // already set up otherwise (RPC_E_CHANGED_MODE included) is good enough
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, accessibleInterface, reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(functions.createStdAccessibleObject(hwnd, OBJID_CLIENT, accessibleInterface, reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
-    auto* object = new IdentifiedAccessible(standard, identity);
-    const LRESULT answer = LresultFromObject(accessibleInterface, wParam, object);
+    auto* object = new IdentifiedAccessible(standard, identity, functions.sysAllocStringLen);
+    const LRESULT answer = functions.lresultFromObject(accessibleInterface, wParam, object);
     object->Release();  // LresultFromObject holds its own reference until the client takes it
     return answer > 0 ? answer : 0;
 }
