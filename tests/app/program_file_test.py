@@ -160,8 +160,9 @@ class ProgramFiles(unittest.TestCase):
     reaches the network or writes the registry."""
 
     def test_are_gui_programs_importing_only_from_windows_itself(self):
-        # oleacc, ole32 and oleaut32: what screen readers are told of the windows (see the README).
-        system_dlls = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "oleacc.dll", "ole32.dll", "oleaut32.dll"}
+        # Not oleacc, ole32 and oleaut32: loaded only when a screen reader asks (see the README), so
+        # importing them would load them at every start for nothing.
+        system_dlls = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
         for app_dir, machine in ((WIN64_APP_DIR, 0x8664), (WIN32_APP_DIR, 0x14C)):
             with self.subTest(app_dir=app_dir):
                 pe = program(app_dir)
