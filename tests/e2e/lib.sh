@@ -118,6 +118,7 @@ e2e_field() {
   local line=$1 key=$2
   case "$key" in
     text | title) sed -n "s/.* $key=\"\\(.*\\)\"\$/\\1/p" <<<"$line" ;;
+    name) sed -n 's/.* name="\([^"]*\)".*/\1/p' <<<"$line" ;;
     *) sed -n "s/.* $key=\\([^ ]*\\).*/\\1/p" <<<"$line" ;;
   esac
 }

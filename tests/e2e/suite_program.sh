@@ -84,6 +84,29 @@ q_control() { e2e_control_line "rect=$1 " <<<"$q_state"; }
 q_text() { e2e_field "$(q_control "$1")" text; }
 q_window() { e2e_window_line "size=$1" <<<"$q_state"; }
 
+# What a screen reader reads of a window or control line of `dump --a11y`: "ROLE NAME", the role a
+# ROLE_SYSTEM_ number (10 a window's client area, 18 a dialog, 40 a graphic, 41 static text, 42 text).
+q_spoken() { echo "$(e2e_field "$1" role) $(e2e_field "$1" name)"; }
+q_a11y_line() {
+  case $1 in
+    MainWindow) e2e_window_line "$q_main_title" <<<"$q_state" ;;
+    verdict) q_window $q_verdict_size ;;
+    label) e2e_control_line class=QuenvoLabel <<<"$q_state" ;;
+    rose) e2e_control_line class=QuenvoPicture <<<"$q_state" ;;
+    about) q_window $q_about_size ;;
+    about\ label) q_control $q_about_label ;;
+    *) q_control "${1#* }" ;;  # "box RECT"
+  esac
+}
+# Each "what|ROLE NAME" of a table against the line q_a11y_line finds for "what".
+q_expect_spoken() {
+  local row
+  q_state=$(driver dump --a11y)
+  for row in "$@"; do
+    e2e_expect "screen reader: ${row%%|*}" "$(q_spoken "$(q_a11y_line "${row%%|*}")")" "${row#*|}"
+  done
+}
+
 # Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
 q_until() { e2e_until "q_read; $1"; }
 
@@ -169,6 +192,10 @@ suite_program() {
   e2e_expect "low end" "$(q_text $q_low)" 0
   e2e_expect "high end" "$(q_text $q_high)" 30
   e2e_shot main-start "$(e2e_field "$q_main" hwnd)"
+  # Read as a person sees it, through oleacc as Narrator and NVDA ask: MainWindow is the system's
+  # own window called by its title, its boxes by the names nobody sees.
+  q_expect_spoken "MainWindow|10 Pimbo“Quenvo”V2.5" "box $q_problem|42 题目和答案" "box $q_right|42 答对次数" \
+    "box $q_wrong|42 答错次数" "box $q_low|42 范围下限" "box $q_high|42 范围上限"
 
   # --- A right answer: CorrectWindow, modal; OK closes it; the counters; the next problem.
   q_pose "$q_plus" +
@@ -190,6 +217,8 @@ suite_program() {
   e2e_expect "CorrectWindow focus on 按钮1" "$(e2e_field "$(q_control $q_verdict_ok)" focused)" 1
   e2e_expect "CorrectWindow box" "$(q_text $q_verdict_box)" "(*^__^*)"
   e2e_expect "MainWindow disabled" "$(e2e_field "$q_main" enabled)" 0
+  # A dialog called by its verdict, with the verdict, the rose and the box in it.
+  q_expect_spoken "verdict|18 解答正确" "label|41 解答正确" "rose|40 闪光的玫瑰" "box $q_verdict_box|42 笑脸"
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
   e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
@@ -220,6 +249,7 @@ suite_program() {
   e2e_expect "WrongWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答错误
   e2e_expect "WrongWindow box" "$(q_text $q_verdict_box)" "$q_a+$q_b=$expected"
   e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window $q_verdict_size)" rounded)" 1
+  q_expect_spoken "verdict|18 解答错误" "label|41 解答错误" "rose|40 枯萎的玫瑰" "box $q_verdict_box|42 正确答案"
   e2e_shot wrong "$(e2e_field "$(q_window $q_verdict_size)" hwnd)"
   e2e_keys Escape
   q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 1/1 ]'
@@ -288,7 +318,13 @@ suite_program() {
     label=$(q_text $q_about_label)
     e2e_expect "about text ($round)" "${label:0:${#q_about_text}}" "$q_about_text"
     e2e_expect "MainWindow disabled under AboutWindow ($round)" "$(e2e_field "$q_main" enabled)" 0
-    [ "$round" = 1 ] && e2e_shot about "$(e2e_field "$about" hwnd)"
+    if [ "$round" = 1 ]; then
+      e2e_shot about "$(e2e_field "$about" hwnd)"
+      # Called by its text on one line: every run of blanks and line breaks one space.
+      local spoken
+      spoken=$(sed 's/\\r\\n/ /g; s/  */ /g; s/^ //; s/ $//' <<<"$label")
+      q_expect_spoken "about|18 $spoken" "about label|41 $spoken"
+    fi
     local left top right bottom caption_bottom
     IFS=, read -r left top right bottom <<<"$(e2e_field "$about" rect)"
     caption_bottom=$(e2e_field "$about" client); caption_bottom=${caption_bottom#*,}; caption_bottom=${caption_bottom%%,*}

@@ -1,10 +1,11 @@
 // The Win32 port under wine: the bridge between the runtime's GBK byte positions and an edit
 // control's UTF-16 positions, a window whose creation fails half-way, the hidden owner, which no
-// close request may take away, auto-repeated keys, the focus changes of controls and the rounded
-// window's cut-off corners.
+// close request may take away, auto-repeated keys, the focus changes of controls, the rounded
+// window's cut-off corners and what a screen reader is told of windows and controls.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "runtime/events/life_cycle.h"
 #include "runtime/platform/port.h"
 #include "runtime/platform/picture_scaling.h"
+#include "runtime/platform/win32/accessibility.h"
 #include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
@@ -57,6 +59,7 @@ TEST(GbkPositions, TranslateToUtf16AndBack) {
 }
 
 constexpr ElementRef box{testWindow, 2}, button{testWindow, 3};
+constexpr ElementRef roundLabel{roundWindow, 2}, roundPicture{roundWindow, 3}, roundBox{roundWindow, 4};
 
 std::vector<std::string> focusLog;
 template <const char* entry>
@@ -69,6 +72,7 @@ constexpr char buttonGot[] = "按钮1 gotFocus", buttonLost[] = "按钮1 lostFoc
 std::vector<WindowDefinition>& definitions() {
     static std::vector<WindowDefinition> windows = [] {
         WindowDefinition window{testWindow, 1, "TestWindow", WindowSettings{}, {}, {}, {}};
+        window.settings.title = "测试窗口";
         window.settings.width = 200;
         window.settings.height = 120;
         window.settings.escCloses = true;
@@ -76,6 +80,7 @@ std::vector<WindowDefinition>& definitions() {
         ok.caption = "OK";
         window.controls.push_back({box.element, "编辑框1", 8, 8, 100, 24, EditBoxSettings{},
                                    {{Event::gotFocus, noteFocus<boxGot>}, {Event::lostFocus, noteFocus<boxLost>}}});
+        window.controls.back().accessibleName = "题目和答案";
         window.controls.push_back({button.element, "按钮1", 8, 40, 100, 24, ok,
                                    {{Event::gotFocus, noteFocus<buttonGot>}, {Event::lostFocus, noteFocus<buttonLost>}}});
         // Frameless and rounded, as a verdict window is.
@@ -85,6 +90,19 @@ std::vector<WindowDefinition>& definitions() {
         round.settings.position = PositionRule::centred;
         round.settings.border = WindowBorder::none;
         round.settings.shape = WindowShape::roundedRectangle;
+        // And, like it, titleless with a painted verdict, a rose and a box, away from the edges.
+        LabelSettings verdict;
+        verdict.caption = "解答正确";
+        verdict.dropShadow = true;
+        verdict.gradient = {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}};
+        PictureBoxSettings rose;
+        rose.picture.bytes = {rightGif, rightGifSize};
+        rose.animate = true;
+        round.controls.push_back({roundLabel.element, "标签1", 40, 16, 96, 24, verdict, {}});
+        round.controls.push_back({roundPicture.element, "图片框1", 64, 48, 48, 48, rose, {}});
+        round.controls.back().accessibleName = "闪光的玫瑰";
+        round.controls.push_back({roundBox.element, "编辑框1", 8, 104, 159, 24, EditBoxSettings{}, {}});
+        round.controls.back().accessibleName = "笑脸";
         return std::vector<WindowDefinition>{window, round};
     }();
     return windows;
@@ -404,6 +422,152 @@ TEST_F(Win32Port, TheHiddenOwnerIgnoresCloseRequests) {
     PostMessageW(owner, WM_CLOSE, 0, 0);
     pumpMessages();
     EXPECT_TRUE(IsWindow(owner));
+}
+
+HWND windowOf(WindowId window) { return reinterpret_cast<HWND>(runtimeState().find(window)->handle); }
+HWND controlOf(ElementRef control) { return GetDlgItem(windowOf(control.window), control.element); }
+
+// What a screen reader reads of a window or control's client area, asked as it asks: oleacc sends
+// the window WM_GETOBJECT and hands back its answer, else the system's standard object.
+struct Accessible {
+    std::wstring name;
+    long role = 0, state = 0;
+};
+Accessible accessibleOf(HWND hwnd) {
+    IAccessible* object = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (FAILED(found) || !object) return {L"(no object)"};
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Accessible read;
+    BSTR name = nullptr;
+    if (object->get_accName(self, &name) == S_OK && name) read.name = name;
+    SysFreeString(name);
+    VARIANT value{};
+    if (SUCCEEDED(object->get_accRole(self, &value)) && value.vt == VT_I4) read.role = value.lVal;
+    VariantClear(&value);
+    if (SUCCEEDED(object->get_accState(self, &value)) && value.vt == VT_I4) read.state = value.lVal;
+    VariantClear(&value);
+    object->Release();
+    return read;
+}
+
+// Names as a person reads them on screen; roles as they look. A window with a title is the
+// system's own (its client area under its frame); one without is a dialog called by its message.
+TEST_F(Win32Port, AScreenReaderReadsWhatAPersonSees) {
+    ASSERT_TRUE(loadWindow(testWindow));
+    ASSERT_TRUE(loadWindow(roundWindow));
+    const struct {
+        const char* what;
+        HWND hwnd;
+        std::wstring name;
+        long role;
+    } table[] = {
+        {"titled window", windowOf(testWindow), L"测试窗口", ROLE_SYSTEM_CLIENT},
+        {"its edit box", controlOf(box), L"题目和答案", ROLE_SYSTEM_TEXT},
+        {"titleless window", windowOf(roundWindow), L"解答正确", ROLE_SYSTEM_DIALOG},
+        {"painted label", controlOf(roundLabel), L"解答正确", ROLE_SYSTEM_STATICTEXT},
+        {"picture box", controlOf(roundPicture), L"闪光的玫瑰", ROLE_SYSTEM_GRAPHIC},
+        {"its edit box", controlOf(roundBox), L"笑脸", ROLE_SYSTEM_TEXT},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const Accessible read = accessibleOf(row.hwnd);
+        EXPECT_EQ(read.name, row.name);
+        EXPECT_EQ(read.role, row.role);
+    }
+    wchar_t labelText[32] = {};
+    GetWindowTextW(controlOf(roundLabel), labelText, 32);
+    EXPECT_STREQ(labelText, L"解答正确") << "the label's window text, which other tools read";
+    // Never shown: screen readers pass invisible objects by.
+    const Accessible owner = accessibleOf(reinterpret_cast<HWND>(runtimeState().hiddenOwnerWindow));
+    EXPECT_TRUE(owner.state & STATE_SYSTEM_INVISIBLE) << std::hex << owner.state;
+    destroyWindow({roundWindow}, true);
+    destroyWindow({testWindow}, true);
+}
+
+// Windows' own DLLs come from the system folder, with the loader's search flag and, as on a
+// loader that refuses it, by the folder's path; a DLL that is not there is not found either way.
+TEST(SystemLibraries, LoadFromTheSystemFolderWithTheSearchFlagOrWithout) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::wstring system = std::wstring(folder, length) + L'\\';
+    for (const bool useSearchFlag : {true, false}) {
+        SCOPED_TRACE(useSearchFlag ? "search flag" : "folder's path");
+        for (const wchar_t* name : {L"oleacc.dll", L"ole32.dll", L"oleaut32.dll"}) {
+            const HMODULE module = loadSystemLibrary(name, useSearchFlag);
+            ASSERT_NE(module, nullptr) << "no " << std::string(name, name + wcslen(name));
+            wchar_t path[MAX_PATH] = {};
+            GetModuleFileNameW(module, path, MAX_PATH);
+            EXPECT_EQ(CompareStringOrdinal(path, -1, (system + name).c_str(), -1, TRUE), CSTR_EQUAL)
+                << std::string(path, path + wcslen(path));
+        }
+        EXPECT_EQ(loadSystemLibrary(L"quenvo_no_such_library.dll", useSearchFlag), nullptr);
+    }
+}
+
+// A function missing from the system's DLLs leaves the question to the window's own answer, as
+// if there were no wrapper: no object, nothing called through a missing function.
+TEST_F(Win32Port, WithAnAccessibilityFunctionMissingTheWindowAnswersAsItsOwn) {
+    ASSERT_TRUE(loadWindow(roundWindow));
+    const HWND dialog = windowOf(roundWindow);
+    const AccessibleIdentity identity{ROLE_SYSTEM_DIALOG, L"解答正确"};
+    const AccessibilityFunctions& found = systemAccessibilityFunctions();
+    ASSERT_TRUE(found.complete()) << "wine's oleacc, ole32 and oleaut32 have all four";
+
+    AccessibilityFunctions withoutCreate = found, withoutLresult = found, withoutCom = found, withoutString = found;
+    withoutCreate.createStdAccessibleObject = nullptr;
+    withoutLresult.lresultFromObject = nullptr;
+    withoutCom.coInitializeEx = nullptr;
+    withoutString.sysAllocStringLen = nullptr;
+    const struct {
+        const char* what;
+        AccessibilityFunctions functions;
+    } table[] = {
+        {"no DLL found", AccessibilityFunctions{}},
+        {"no CreateStdAccessibleObject", withoutCreate},
+        {"no LresultFromObject", withoutLresult},
+        {"no CoInitializeEx", withoutCom},
+        {"no SysAllocStringLen", withoutString},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, row.functions), 0);
+    }
+
+    // With all four the wrapper answers, and its answer is an object a client can take.
+    const LRESULT answer = accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, found);
+    ASSERT_GT(answer, 0);
+    IAccessible* object = nullptr;
+    ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(&object)), S_OK);
+    object->Release();
+    destroyWindow({roundWindow}, true);
+}
+
+// A dialog is announced when it opens and when it goes, a window with a title is not: Narrator
+// reads a dialog out at its start. Heard in context: wine hands an out-of-context hook no event of
+// a window destroyed before the hook's thread takes its messages.
+std::vector<std::pair<DWORD, HWND>> dialogEvents;
+void CALLBACK noteDialogEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF) dialogEvents.emplace_back(event, hwnd);
+}
+
+TEST_F(Win32Port, ADialogIsAnnouncedWhenItOpensAndGoes) {
+    dialogEvents.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, GetModuleHandleW(nullptr),
+                                               noteDialogEvent, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(loadWindow(testWindow));
+    ASSERT_TRUE(loadWindow(roundWindow));
+    const HWND dialog = windowOf(roundWindow);
+    EXPECT_EQ(dialogEvents, (std::vector<std::pair<DWORD, HWND>>{{EVENT_SYSTEM_DIALOGSTART, dialog}}));
+    destroyWindow({roundWindow}, true);
+    destroyWindow({testWindow}, true);
+    UnhookWinEvent(hook);
+    EXPECT_EQ(dialogEvents, (std::vector<std::pair<DWORD, HWND>>{{EVENT_SYSTEM_DIALOGSTART, dialog},
+                                                                 {EVENT_SYSTEM_DIALOGEND, dialog}}));
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 //   control hwnd=0x… parent=0x… class=EDIT id=… rect=X,Y,WxH visible=1 enabled=1 focused=1
 //          sel=S,E caret=X,Y caretheight=H text="…"
 //          [ink=X,Y,WxH|none with --ink]
+//   with --a11y, before the title or text: role=N name="…", what a screen reader reads of the
+//   window's or control's client area (the ROLE_SYSTEM_ number; role=none when no object comes)
 //
 // Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
 // area. Commands:
-//   dump [--all] [--ink]                 the program's windows (all visible windows with --all);
+//   dump [--all] [--ink] [--a11y]        the program's windows (all visible windows with --all);
 //                                        --ink adds what each control shows drawn: the box, in its
 //                                        client area, of the pixels unlike its most common colour
 //   wait TEXT [ms]  /  wait-not TEXT [ms]  until the dump holds (or no longer holds) TEXT
@@ -25,6 +27,7 @@
 // The program's windows are those of processes that own a window of the classes QuenvoWindow or
 // QuenvoOwner; --class NAME (repeatable) names others, for comparison programs.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +98,7 @@ std::wstring windowText(HWND hwnd) {
 struct Options {
     bool all = false;
     bool ink = false;
+    bool a11y = false;
     std::set<std::wstring> classes{L"QuenvoWindow", L"QuenvoOwner"};
 };
 
@@ -221,6 +225,26 @@ std::string inkOf(HWND control, int dpi) {
     return numbers({left, top}) + "," + numbers({right - left + 1, bottom - top + 1}, 'x');
 }
 
+// " role=N name="…"" of a window's client area, asked of the program through oleacc as a screen
+// reader asks.
+std::string accessibleOf(HWND hwnd) {
+    IAccessible* object = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (FAILED(found) || !object) return " role=none name=\"\"";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    std::string out = " role=";
+    out += SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 ? std::to_string(role.lVal) : "none";
+    VariantClear(&role);
+    BSTR name = nullptr;
+    out += " name=" + quoted(object->get_accName(self, &name) == S_OK && name ? name : L"");
+    SysFreeString(name);
+    object->Release();
+    return out;
+}
+
 // Appends " key=value"; built piece by piece rather than by long chains of +.
 void field(std::string& out, const char* key, const std::string& value) {
     out += ' ';
@@ -231,7 +255,7 @@ void field(std::string& out, const char* key, const std::string& value) {
 void flag(std::string& out, const char* key, bool value) { field(out, key, value ? "1" : "0"); }
 
 // With inkDpi (the screen's dpi) non-zero, each control's ink too.
-void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int inkDpi) {
+void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int inkDpi, bool a11y) {
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
     GUITHREADINFO gui{};
@@ -263,6 +287,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int ink
     flag(out, "menu", GetMenu(hwnd) != nullptr);
     field(out, "style", hex(reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWL_STYLE) & 0xFFFFFFFF)));
     field(out, "exstyle", hex(reinterpret_cast<void*>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & 0xFFFFFFFF)));
+    if (a11y) out += accessibleOf(hwnd);
     field(out, "title", quoted(windowText(hwnd)));
     out += '\n';
 
@@ -292,6 +317,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int ink
             flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
         }
         if (inkDpi) field(out, "ink", inkOf(child, inkDpi));
+        if (a11y) out += accessibleOf(child);
         field(out, "text", quoted(windowText(child)));
         out += '\n';
     }
@@ -308,7 +334,7 @@ std::string dump(const Options& options) {
         DWORD process = 0;
         GetWindowThreadProcessId(hwnd, &process);
         if (!options.all && !processes.count(process)) continue;
-        describeWindow(out, hwnd, z++, foreground, inkDpi);
+        describeWindow(out, hwnd, z++, foreground, inkDpi, options.a11y);
     }
     return out;
 }
@@ -445,7 +471,7 @@ HWND handleArgument(const std::wstring& text) {
 }
 
 int usage() {
-    writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] | wait TEXT [ms] | wait-not TEXT [ms] | "
+    writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] [--a11y] | wait TEXT [ms] | wait-not TEXT [ms] | "
              "shot FILE.png [hwnd] | close hwnd|owner | dpichange hwnd DPI\n");
     return 2;
 }
@@ -470,7 +496,10 @@ int wmain(int argc, wchar_t** argv) {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == L"--all") options.all = true;
             if (args[i] == L"--ink") options.ink = true;
+            if (args[i] == L"--a11y") options.a11y = true;
         }
+        // The program's objects come through COM.
+        if (options.a11y) CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         writeOut(dump(options));
         return 0;
     }

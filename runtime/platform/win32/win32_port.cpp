@@ -2,6 +2,7 @@
 // runtime's notifications, and the thread's message queue. Wide functions throughout; texts are
 // converted from and to GBK at this boundary.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/win32/accessibility.h"
 #include "runtime/platform/win32/dpi.h"
 #include "runtime/platform/win32/fonts.h"
 #include "runtime/platform/win32/pictures.h"
@@ -63,6 +65,8 @@ struct ControlState {
     HFONT font = nullptr;
     COLORREF textColour = 0, background = 0;
     HBRUSH backgroundBrush = nullptr;  // edit boxes: answers the colour messages
+    AccessibleIdentity accessible;
+    WNDPROC systemProcedure = nullptr;  // edit boxes: the procedure of the system's class
     // Labels.
     std::vector<Colour> gradient;
     bool dropShadow = false, wordWrap = false;
@@ -86,6 +90,8 @@ struct WindowState {
     int width = 0, height = 0, cornerEllipse = 0;
     int dpi = 96;
     bool dragAnywhere = false, keepTitleActive = false, movable = true;
+    AccessibleIdentity accessible;  // a role only for a dialog: a frame is the system's own
+    bool dialogOpen = false;        // announced to screen readers as open
     std::vector<std::unique_ptr<ControlState>> controls;
 
     ControlState* control(HWND hwnd) {
@@ -113,6 +119,23 @@ WindowGeometry geometryOf(HWND hwnd) {
 
 ControlState* controlState(HWND hwnd) {
     return reinterpret_cast<ControlState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// An edit box named for screen readers: this procedure stands in front of the system's and
+// answers their question for it.
+LRESULT CALLBACK namedEditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const ControlState* state = controlState(hwnd);
+    if (message == WM_GETOBJECT)
+        if (const LRESULT answer = accessibleObjectAnswer(hwnd, wParam, lParam, state->accessible)) return answer;
+    return CallWindowProcW(state->systemProcedure, hwnd, message, wParam, lParam);
+}
+
+// A screen reader reads a dialog out when told it opened: the verdict, then its rose, its box and
+// its button.
+void announceDialog(HWND hwnd, WindowState& state, bool open) {
+    if (state.accessible.role != ROLE_SYSTEM_DIALOG || state.dialogOpen == open) return;
+    state.dialogOpen = open;
+    NotifyWinEvent(open ? EVENT_SYSTEM_DIALOGSTART : EVENT_SYSTEM_DIALOGEND, hwnd, OBJID_WINDOW, CHILDID_SELF);
 }
 
 void startAnimation(ControlState& state) {
@@ -233,6 +256,8 @@ public:
         state->width = settings.width;
         state->height = settings.height;
         if (settings.shape == WindowShape::roundedRectangle) state->cornerEllipse = creation.cornerEllipse;
+        if (creation.accessible.role == WindowRole::dialog)
+            state->accessible = {ROLE_SYSTEM_DIALOG, wideFromGbk(creation.accessible.name)};
         // Made at the system's scale; a window that lands on a monitor of another is scaled again.
         const int dpi = systemDpi();
         state->dpi = dpi;
@@ -307,6 +332,7 @@ public:
             state->textColour = colorRef(settings->textColour);
             state->background = colorRef(settings->background);
             state->backgroundBrush = CreateSolidBrush(state->background);
+            state->accessible.name = wideFromGbk(record.accessibleName);  // its role stays the system's
         } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
             className = L"BUTTON";
             text = wideFromGbk(settings->caption ? settings->caption : "");
@@ -328,6 +354,9 @@ public:
             state->gradient = settings->gradient;
             state->dropShadow = settings->dropShadow;
             state->wordWrap = settings->wordWrap;
+            // Read as the static text it looks like, not as an unknown window's client area, and
+            // called by its caption on one line, as on every port.
+            state->accessible = {ROLE_SYSTEM_STATICTEXT, wideFromGbk(record.accessibleName)};
             state->alignment = settings->horizontal == HorizontalAlignment::centred ? DT_CENTER
                                : settings->horizontal == HorizontalAlignment::right ? DT_RIGHT
                                                                                     : DT_LEFT;
@@ -344,6 +373,7 @@ public:
             state->picture.bytes = record.picture.picture.bytes;
             state->picture.background = state->background;
             state->picture.animate = record.picture.animate;
+            state->accessible = {ROLE_SYSTEM_GRAPHIC, wideFromGbk(record.accessibleName)};
         }
         if (record.takesFocus && control.tabStop) style |= WS_TABSTOP;
         state->dpi = owner->dpi;
@@ -360,6 +390,11 @@ public:
         if (hwnd) {
             state->hwnd = hwnd;
             SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+            if (edit && state->accessible.replaces()) {
+                SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
+                state->systemProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namedEditProcedure));
+            }
             if (edit) {
                 if (edit->maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
                 setSelection(handleOf(hwnd), {edit->selectionStart, edit->selectionLength});
@@ -602,7 +637,16 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             // Closing is the runtime's decision, never DefWindowProc's destroy.
             if (sink) sink->closeRequested(self);
             return 0;
+        case WM_WINDOWPOSCHANGED: {
+            const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) announceDialog(hwnd, *state, (flags & SWP_SHOWWINDOW) != 0);
+            break;  // DefWindowProc reports the move and the size
+        }
+        case WM_GETOBJECT:
+            if (const LRESULT answer = accessibleObjectAnswer(hwnd, wParam, lParam, state->accessible)) return answer;
+            break;
         case WM_DESTROY:
+            announceDialog(hwnd, *state, false);  // destroying hides it first; this is in case not
             for (auto& control : state->controls)
                 if (control->kind == ControlKind::pictureBox) stopAnimation(*control);
             if (sink) sink->destroyed(self);
@@ -720,6 +764,9 @@ LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, L
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
+        case WM_GETOBJECT:
+            if (const LRESULT answer = accessibleObjectAnswer(hwnd, wParam, lParam, state->accessible)) return answer;
+            break;
         case WM_SETTEXT: {
             const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
             InvalidateRect(hwnd, nullptr, FALSE);
