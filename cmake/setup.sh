@@ -22,7 +22,13 @@ packages=(
   at-spi2-core python3-pyatspi dbus
   # Debian's own checks of the .deb, its menu entry and its AppStream metadata.
   lintian desktop-file-utils appstream
+  # The browser program: emcc, and the browser its tests drive.
+  emscripten chromium
 )
+# The machine's own Node.js and npm are kept when it has them (emscripten's nodejs dependency is
+# met by either); Debian's are installed only where there are none.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 apt_updated=0
 apt_update() { [ "$apt_updated" = 1 ] || { as_root apt-get update -qq; apt_updated=1; }; }
@@ -140,3 +146,15 @@ cross_build() {  # target triple
 }
 cross_build x86_64-w64-mingw32
 cross_build i686-w64-mingw32
+
+# Playwright's driver library for the browser tests, at the locked version. It drives Debian's
+# chromium and must never fetch a browser of its own. npm ci runs again only when the lock changes.
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+web_tests="$top/tests/web"
+lock_sum=$(sha256sum "$web_tests/package-lock.json" | cut -d' ' -f1)
+lock_stamp="$web_tests/node_modules/.quenvo-lock"
+if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ "$(cat "$lock_stamp" 2>/dev/null)" != "$lock_sum" ]; then
+  echo "setup: installing the browser tests' npm packages"
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || fail "npm ci in tests/web failed"
+  echo "$lock_sum" >"$lock_stamp"
+fi
