@@ -1,6 +1,6 @@
 // The Qt port's texts: GBK bytes must read as Windows' code page 936 reads them, also where
 // other GBK tables differ, and selection offsets must translate both ways.
-#include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

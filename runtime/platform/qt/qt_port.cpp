@@ -39,7 +39,7 @@
 #include "runtime/platform/port.h"
 #include "runtime/platform/window_management.h"
 #include "runtime/platform/qt/accessibility.h"
-#include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/gbk_codec.h"
 #include "runtime/platform/qt/program_icon.h"
 #include "runtime/platform/qt/program_icon_engine.h"
 #include "runtime/platform/qt/widgets.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/gbk_codec.h"
 #include "runtime/definitions/layout.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Texts between the runtime's GBK bytes and Qt's UTF-16, converted the way Windows' code page 936
-// does it, so the same bytes show the same characters under both ports.
+// Texts between the runtime's GBK bytes and the UTF-16 of Qt and the browser, converted the way
+// Windows' code page 936 does it, so the same bytes show the same characters under every port.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "runtime/platform/qt/gbk_codec.h"
+#include "runtime/platform/gbk_codec.h"
 
 #include <iconv.h>
 
