@@ -7,22 +7,31 @@
 namespace {
 
 // glibc's CP936 is Windows' table, euro sign at 0x80 included; the one byte it lacks is 0xFF,
-// which Windows maps into the private use area.
+// which Windows maps into the private use area. musl's iconv (the browser's C library) knows only
+// GBK, without the euro sign, and converts only from it: there the reverse table is built from
+// the decoder.
 constexpr char16_t windowsFF = 0xF8F5;
+constexpr char16_t euro = 0x20AC;
 
 bool isLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool isTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
+const iconv_t none = reinterpret_cast<iconv_t>(-1);
+iconv_t openEither(const char* to, const char* from, const char* otherTo, const char* otherFrom) {
+    const iconv_t cd = iconv_open(to, from);
+    return cd != none ? cd : iconv_open(otherTo, otherFrom);
+}
+
 // One converter per direction, opened once: the program has one GUI thread.
 iconv_t converter(bool toUtf16) {
-    static const iconv_t decode = iconv_open("UTF-16LE", "CP936");
-    static const iconv_t encode = iconv_open("CP936", "UTF-16LE");
+    static const iconv_t decode = openEither("UTF-16LE", "CP936", "UTF-16LE", "GBK");
+    static const iconv_t encode = openEither("CP936", "UTF-16LE", "GBK", "UTF-16LE");
     return toUtf16 ? decode : encode;
 }
 
 // Converts one character's bytes; false when the converter has no mapping.
 bool convertOne(iconv_t cd, const char* in, std::size_t inSize, char* out, std::size_t& outSize) {
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    if (cd == none) return false;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* source = const_cast<char*>(in);
     char* target = out;
@@ -30,6 +39,36 @@ bool convertOne(iconv_t cd, const char* in, std::size_t inSize, char* out, std::
     if (iconv(cd, &source, &inSize, &target, &room) == static_cast<std::size_t>(-1) || inSize != 0) return false;
     outSize = outSize - room;
     return true;
+}
+
+// The character of a lead and trail byte, or 0 for none.
+char16_t decodePair(unsigned char lead, unsigned char trail) {
+    const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char out[8];
+    std::size_t outSize = sizeof out;
+    if (!convertOne(converter(true), in, 2, out, outSize) || outSize != 2) return 0;
+    return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+}
+
+// Every pair's character, sorted by character, the lower pair first where two share one; built at
+// the first character an encoder is missing for.
+struct ReverseEntry {
+    char16_t character;
+    std::uint16_t pair;
+};
+const std::vector<ReverseEntry>& reverseTable() {
+    static const std::vector<ReverseEntry> table = [] {
+        std::vector<ReverseEntry> entries;
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+                if (isTrail(static_cast<unsigned char>(trail)))
+                    if (const char16_t c = decodePair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))
+                        entries.push_back({c, static_cast<std::uint16_t>(lead << 8 | trail)});
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ReverseEntry& a, const ReverseEntry& b) { return a.character < b.character; });
+        return entries;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -44,8 +83,8 @@ std::u16string utf16FromGbk(std::string_view gbk) {
             ++i;
             continue;
         }
-        if (byte == 0xFF) {
-            text.push_back(windowsFF);
+        if (byte == 0xFF || byte == 0x80) {
+            text.push_back(byte == 0xFF ? windowsFF : euro);
             ++i;
             continue;
         }
@@ -67,7 +106,15 @@ namespace {
 std::string gbkOf(std::u16string_view unit) {
     if (unit.size() == 1 && unit[0] < 0x80) return std::string(1, static_cast<char>(unit[0]));
     if (unit.size() == 1 && unit[0] == windowsFF) return "\xFF";
+    if (unit.size() == 1 && unit[0] == euro) return "\x80";
     if (unit.size() != 1) return "?";
+    if (converter(false) == none) {
+        const auto& table = reverseTable();
+        const auto at = std::lower_bound(table.begin(), table.end(), unit[0],
+                                         [](const ReverseEntry& e, char16_t c) { return e.character < c; });
+        if (at == table.end() || at->character != unit[0]) return "?";
+        return {static_cast<char>(at->pair >> 8), static_cast<char>(at->pair & 0xFF)};
+    }
     const char in[2] = {static_cast<char>(unit[0] & 0xFF), static_cast<char>(unit[0] >> 8)};
     char out[8];
     std::size_t outSize = sizeof out;
