@@ -117,8 +117,8 @@ SRC
 
 # Bump when the way the libraries are built changes, so existing prefixes are built again.
 recipe=2
-cross_build() {  # target triple
-  local triple=$1 prefix="$deps/$1"
+cross_build() {  # target triple, its CMake toolchain file, C compiler, archiver
+  local triple=$1 toolchain=$2 cc=$3 ar=$4 prefix="$deps/$1"
   [ -f "$prefix/.complete-$recipe" ] && return 0
   echo "setup: cross-building libjpeg-turbo and giflib for $triple"
   local jpeg_src gif_src work="$deps/work/$triple"
@@ -129,7 +129,7 @@ cross_build() {  # target triple
 
   # Built for size, in sections the program's link can drop: the program only decodes one
   # baseline picture, so arithmetic coding is left out too.
-  cmake -S "$jpeg_src" -B "$work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$triple.cmake" \
+  cmake -S "$jpeg_src" -B "$work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
         -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF >"$work/jpeg.log" 2>&1
@@ -138,14 +138,19 @@ cross_build() {  # target triple
   # giflib's own makefile builds shared Unix libraries; its library is a handful of plain C files.
   local f
   for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray; do
-    "$triple-gcc" -Os -ffunction-sections -fdata-sections -c "$gif_src/$f.c" -I"$gif_src" -o "$work/gif/$f.o"
+    "$cc" -Os -ffunction-sections -fdata-sections -c "$gif_src/$f.c" -I"$gif_src" -o "$work/gif/$f.o"
   done
-  "$triple-ar" rcs "$prefix/lib/libgif.a" "$work/gif"/*.o
+  "$ar" rcs "$prefix/lib/libgif.a" "$work/gif"/*.o
   cp "$gif_src/gif_lib.h" "$prefix/include/"
   touch "$prefix/.complete-$recipe"
 }
-cross_build x86_64-w64-mingw32
-cross_build i686-w64-mingw32
+for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
+  cross_build "$triple" "$top/cmake/mingw-$triple.cmake" "$triple-gcc" "$triple-ar"
+done
+# And for the browser. The node that emcc runs may not search Debian's module folder, where
+# emscripten's own JavaScript dependencies (acorn) are.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+cross_build wasm32-emscripten "$top/cmake/emscripten.cmake" emcc emar
 
 # Playwright's driver library for the browser tests, at the locked version. It drives Debian's
 # chromium and must never fetch a browser of its own. npm ci runs again only when the lock changes.
