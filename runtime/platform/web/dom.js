@@ -1,0 +1,659 @@
+// The page side of the browser port (see dom.h): the elements of every window and control, kept by
+// handle; the user's input queued as messages for the program to take; the labels and pictures
+// painted on canvases at the screen's pixels.
+mergeInto(LibraryManager.library, {
+  $QuenvoDom: {
+    screen: null,
+    elements: new Map(),   // handle -> {kind, el, window, ...}
+    handles: new WeakMap(),  // element -> handle
+    queue: [],
+    wakeUp: null,
+    programFocus: false,  // the program moves the focus: not the user's doing
+    activeWindow: 0,
+    ratio: 1,
+    boxOpen: false,
+    drag: null,
+
+    push: function(message) {
+      QuenvoDom.queue.push(message);
+      QuenvoDom.wake();
+    },
+    wake: function() {
+      var wakeUp = QuenvoDom.wakeUp;
+      if (wakeUp) {
+        QuenvoDom.wakeUp = null;
+        wakeUp();
+      }
+    },
+    css: function(colour) {
+      return '#' + ('00000' + (colour >>> 0).toString(16)).slice(-6);
+    },
+    text: function(pointer) {
+      return pointer ? UTF16ToString(pointer) : '';
+    },
+    // A face the definitions name, in front of the CJK faces every system has one of.
+    fontFamily: function(face) {
+      var stand = {'宋体': 'SimSun', '新宋体': 'NSimSun', '黑体': 'SimHei'};
+      var families = [];
+      if (face) families.push('"' + face + '"');
+      if (stand[face]) families.push(stand[face]);
+      families.push('"Microsoft YaHei"', '"WenQuanYi Micro Hei"', '"Noto Sans CJK SC"', 'sans-serif');
+      return families.join(', ');
+    },
+    make: function(tag, className, parent) {
+      var el = document.createElement(tag);
+      if (className) el.className = className;
+      if (parent) parent.appendChild(el);
+      return el;
+    },
+    windowOf: function(el) {
+      var top = el && el.closest ? el.closest('.qwindow') : null;
+      return top ? (QuenvoDom.handles.get(top) || 0) : 0;
+    },
+    closeMenus: function() {
+      document.querySelectorAll('.qpopup').forEach(function(popup) { popup.hidden = true; });
+    },
+
+    start: function() {
+      var screen = document.getElementById('screen');
+      if (!screen) {
+        screen = QuenvoDom.make('div', '', document.body);
+        screen.id = 'screen';
+      }
+      QuenvoDom.screen = screen;
+      QuenvoDom.ratio = window.devicePixelRatio || 1;
+      screen.addEventListener('keydown', QuenvoDom.onKey, true);
+      screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
+      screen.addEventListener('focusin', QuenvoDom.onFocusIn, true);
+      document.addEventListener('pointermove', QuenvoDom.onDragMove);
+      document.addEventListener('pointerup', QuenvoDom.onDragEnd);
+      document.addEventListener('mousedown', function(event) {
+        if (!event.target.closest || !event.target.closest('.qmenubar')) QuenvoDom.closeMenus();
+      });
+    },
+
+    // Tab, Enter and Esc are the program's: the browser's own handling of them (moving the focus
+    // through the page, clicking a focused button) never runs. An input method's Enter, which
+    // ends a composition, stays the input method's.
+    onKey: function(event) {
+      var keys = {'Tab': 0, 'Enter': 1, 'NumpadEnter': 1, 'Escape': 2};
+      if (event.isComposing || event.keyCode === 229 || !(event.key in keys)) return;
+      var window = QuenvoDom.windowOf(event.target);
+      if (!window) return;
+      event.preventDefault();
+      QuenvoDom.closeMenus();
+      QuenvoDom.push([2, window, keys[event.key], event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
+                      event.altKey ? 1 : 0, event.repeat ? 1 : 0]);
+    },
+    // A press in a window activates it; a press on what takes no focus leaves the focus where it
+    // is, as on Windows.
+    onMouseDown: function(event) {
+      var window = QuenvoDom.windowOf(event.target);
+      if (!window) return;
+      if (window !== QuenvoDom.activeWindow) QuenvoDom.push([5, window]);
+      var focusable = event.target.closest('input, button');
+      if (!focusable || focusable.classList.contains('qclose')) event.preventDefault();
+    },
+    onFocusIn: function(event) {
+      if (QuenvoDom.programFocus) return;
+      var handle = QuenvoDom.handles.get(event.target);
+      var entry = handle && QuenvoDom.elements.get(handle);
+      if (entry && entry.kind === 'control') QuenvoDom.push([4, handle]);
+    },
+    onDragMove: function(event) {
+      var drag = QuenvoDom.drag;
+      if (!drag) return;
+      drag.el.style.left = (drag.left + event.clientX - drag.x) + 'px';
+      drag.el.style.top = (drag.top + event.clientY - drag.y) + 'px';
+    },
+    onDragEnd: function() {
+      var drag = QuenvoDom.drag;
+      if (!drag) return;
+      QuenvoDom.drag = null;
+      var left = parseInt(drag.el.style.left, 10), top = parseInt(drag.el.style.top, 10);
+      if (left !== drag.left || top !== drag.top) QuenvoDom.push([8, drag.handle, left, top]);
+    },
+
+    paintLabel: function(entry) {
+      var canvas = entry.canvas, ratio = QuenvoDom.ratio;
+      var width = entry.width, height = entry.height, edge = entry.sunken ? 2 : 0;
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+      var context = canvas.getContext('2d');
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      QuenvoDom.paintEdge(context, canvas, edge);
+      var left = Math.round(edge * ratio), top = Math.round(edge * ratio);
+      var innerWidth = canvas.width - 2 * left, innerHeight = canvas.height - 2 * top;
+      if (entry.rows && entry.rows.length) {
+        for (var row = 0; row < innerHeight; ++row) {
+          context.fillStyle = QuenvoDom.css(entry.rows[Math.min(row, entry.rows.length - 1)]);
+          context.fillRect(left, top + row, innerWidth, 1);
+        }
+      } else {
+        context.fillStyle = QuenvoDom.css(entry.background);
+        context.fillRect(left, top, innerWidth, innerHeight);
+      }
+      context.save();
+      context.beginPath();
+      context.rect(left, top, innerWidth, innerHeight);
+      context.clip();
+      context.scale(ratio, ratio);
+      context.font = entry.font;
+      var clientWidth = width - 2 * edge, clientHeight = height - 2 * edge;
+      var lines = QuenvoDom.lines(context, entry.text, entry.wordWrap ? clientWidth : 0);
+      var lineHeight = Math.round(entry.fontPx * 7 / 6);
+      var total = lines.length * lineHeight;
+      var y = entry.vertical === 1 ? (clientHeight - total) / 2 : entry.vertical === 2 ? clientHeight - total : 0;
+      context.textBaseline = 'middle';
+      context.textAlign = entry.align === 1 ? 'center' : entry.align === 2 ? 'right' : 'left';
+      var x = entry.align === 1 ? clientWidth / 2 : entry.align === 2 ? clientWidth : 0;
+      var passes = entry.dropShadow ? [[2, '#000000'], [0, QuenvoDom.css(entry.textColour)]]
+                                    : [[0, QuenvoDom.css(entry.textColour)]];
+      passes.forEach(function(pass) {
+        context.fillStyle = pass[1];
+        lines.forEach(function(line, i) {
+          context.fillText(line, edge + x + pass[0], edge + y + lineHeight * (i + 0.5) + pass[0]);
+        });
+      });
+      context.restore();
+      entry.spoken.textContent = entry.text.replace(/\s+/g, ' ').trim();
+    },
+    // Lines at CR LF (or a lone LF); with a width, each is broken where the next word would not
+    // fit, and a word wider than the line between its characters.
+    lines: function(context, text, width) {
+      var result = [];
+      text.split(/\r?\n/).forEach(function(paragraph) {
+        if (!width) return result.push(paragraph);
+        var line = '';
+        var tokens = paragraph.match(/[\x21-\x7e]+|\s+|[^\s\x21-\x7e]/g) || [''];
+        tokens.forEach(function(token) {
+          if (context.measureText(line + token).width <= width || line === '') {
+            line += token;
+            while (context.measureText(line).width > width && line.length > 1) {
+              var cut = line.length - 1;
+              while (cut > 1 && context.measureText(line.slice(0, cut)).width > width) --cut;
+              result.push(line.slice(0, cut));
+              line = line.slice(cut);
+            }
+            return;
+          }
+          result.push(line.replace(/\s+$/, ''));
+          line = token.trim() ? token : '';
+        });
+        result.push(line);
+      });
+      return result;
+    },
+    // The 2-pixel sunken edge of Windows' static controls, at the screen's pixels.
+    paintEdge: function(context, canvas, edge) {
+      if (!edge) return;
+      var ratio = QuenvoDom.ratio, one = Math.max(1, Math.round(ratio));
+      var w = canvas.width, h = canvas.height;
+      var ring = function(inset, topLeft, bottomRight) {
+        var o = inset * one;
+        context.fillStyle = topLeft;
+        context.fillRect(o, o, w - 2 * o - one, one);
+        context.fillRect(o, o, one, h - 2 * o - one);
+        context.fillStyle = bottomRight;
+        context.fillRect(o, h - o - one, w - 2 * o, one);
+        context.fillRect(w - o - one, o, one, h - 2 * o);
+      };
+      ring(0, '#a0a0a0', '#ffffff');
+      ring(1, '#696969', '#e3e3e3');
+    },
+    paintPicture: function(entry) {
+      var canvas = entry.canvas, ratio = QuenvoDom.ratio;
+      canvas.width = Math.round(entry.width * ratio);
+      canvas.height = Math.round(entry.height * ratio);
+      var context = canvas.getContext('2d');
+      var edge = Math.round((entry.sunken ? 2 : 0) * ratio);
+      QuenvoDom.paintEdge(context, canvas, entry.sunken ? 2 : 0);
+      context.fillStyle = QuenvoDom.css(entry.background);
+      context.fillRect(edge, edge, canvas.width - 2 * edge, canvas.height - 2 * edge);
+      var frame = entry.frames[entry.frame];
+      if (!frame) return;
+      context.save();
+      context.beginPath();
+      context.rect(edge, edge, canvas.width - 2 * edge, canvas.height - 2 * edge);
+      context.clip();
+      if (entry.tiled) {
+        context.fillStyle = context.createPattern(frame.canvas, 'repeat');
+        context.fillRect(edge, edge, canvas.width - 2 * edge, canvas.height - 2 * edge);
+      } else {
+        context.drawImage(frame.canvas, edge, edge);
+      }
+      context.restore();
+    },
+    // Animations play while their window is on the page, each frame after its own delay.
+    play: function(entry) {
+      QuenvoDom.stop(entry);
+      if (entry.frames.length < 2) return;
+      var next = function() {
+        entry.frame = (entry.frame + 1) % entry.frames.length;
+        QuenvoDom.paintPicture(entry);
+        entry.timer = setTimeout(next, Math.max(entry.frames[entry.frame].delay, 10));
+      };
+      entry.frame = 0;
+      QuenvoDom.paintPicture(entry);
+      entry.timer = setTimeout(next, Math.max(entry.frames[0].delay, 10));
+    },
+    stop: function(entry) {
+      if (entry.timer) clearTimeout(entry.timer);
+      entry.timer = 0;
+    },
+    pixels: function(rgba, width, height) {
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var image = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
+      canvas.getContext('2d').putImageData(image, 0, 0);
+      return canvas;
+    },
+    controlsOf: function(window) {
+      var controls = [];
+      QuenvoDom.elements.forEach(function(entry) {
+        if (entry.kind === 'control' && entry.window === window) controls.push(entry);
+      });
+      return controls;
+    },
+  },
+
+  quenvo_dom_start__deps: ['$QuenvoDom'],
+  quenvo_dom_start: function() { QuenvoDom.start(); },
+  quenvo_dom_screen_width__deps: ['$QuenvoDom'],
+  quenvo_dom_screen_width: function() { return QuenvoDom.screen.clientWidth; },
+  quenvo_dom_screen_height__deps: ['$QuenvoDom'],
+  quenvo_dom_screen_height: function() { return QuenvoDom.screen.clientHeight; },
+  quenvo_dom_pixel_ratio__deps: ['$QuenvoDom'],
+  quenvo_dom_pixel_ratio: function() { return QuenvoDom.ratio; },
+
+  quenvo_dom_create_window__deps: ['$QuenvoDom'],
+  quenvo_dom_create_window: function(handle, title, spokenName, dialog, left, top, width, height, frame, caption,
+                                     menu, closeBox, cornerRadius, background, name) {
+    var D = QuenvoDom, make = D.make;
+    var el = make('div', 'qwindow');
+    el.dataset.name = D.text(name);
+    el.hidden = true;
+    el.tabIndex = -1;
+    el.setAttribute('role', dialog ? 'dialog' : 'region');
+    el.setAttribute('aria-label', D.text(spokenName));
+    el.style.left = left + 'px';
+    el.style.top = top + 'px';
+    el.style.width = width + 'px';
+    el.style.height = height + 'px';
+    el.style.borderWidth = frame + 'px';
+    if (frame) el.classList.add('qframed');
+    // The rounded shape is the window: a press beside its corners goes to what lies below.
+    if (cornerRadius) el.style.clipPath = 'inset(0 round ' + cornerRadius + 'px)';
+    var entry = {kind: 'window', el: el, title: D.text(title), timer: 0};
+    if (caption) {
+      var bar = make('div', 'qcaption', el);
+      bar.style.height = caption + 'px';
+      if (caption >= 23) {
+        var icon = make('img', 'qicon', bar);
+        icon.src = 'icon.png';
+        icon.alt = '';
+        entry.titleEl = make('span', 'qtitle', bar);
+        entry.titleEl.textContent = entry.title;
+      } else {
+        make('span', 'qtitle', bar);
+      }
+      if (closeBox) {
+        var close = make('button', 'qclose', bar);
+        close.tabIndex = -1;
+        close.setAttribute('aria-label', '关闭');
+        close.textContent = '\u2715';
+        close.addEventListener('click', function() { D.push([6, handle]); });
+      }
+      bar.addEventListener('pointerdown', function(event) {
+        if (event.button !== 0 || event.target.closest('.qclose')) return;
+        D.drag = {handle: handle, el: el, x: event.clientX, y: event.clientY,
+                  left: parseInt(el.style.left, 10), top: parseInt(el.style.top, 10)};
+      });
+    }
+    if (menu) {
+      entry.menuBar = make('div', 'qmenubar', el);
+      entry.menuBar.setAttribute('role', 'menubar');
+      entry.menuBar.style.height = menu + 'px';
+      entry.menuItems = new Map();
+    }
+    entry.client = make('div', 'qclient', el);
+    entry.client.style.background = D.css(background);
+    D.screen.appendChild(el);
+    D.elements.set(handle, entry);
+    D.handles.set(el, handle);
+  },
+
+  quenvo_dom_add_menu_item__deps: ['$QuenvoDom'],
+  quenvo_dom_add_menu_item: function(window, id, parent, caption, command, enabled, checked) {
+    var D = QuenvoDom, entry = D.elements.get(window);
+    if (!entry || !entry.menuBar) return;
+    var into = parent ? entry.menuItems.get(parent).popup : entry.menuBar;
+    var item = D.make('div', parent ? 'qmenuitem' : 'qbaritem', into);
+    item.setAttribute('role', 'menuitem');
+    item.textContent = D.text(caption);
+    if (!enabled) item.setAttribute('aria-disabled', 'true');
+    if (checked) item.setAttribute('aria-checked', 'true');
+    var record = {item: item, popup: null};
+    if (command < 0) {
+      item.setAttribute('aria-haspopup', 'menu');
+      record.popup = D.make('div', 'qpopup', parent ? item : entry.menuBar);
+      record.popup.setAttribute('role', 'menu');
+      record.popup.hidden = true;
+      item.addEventListener('click', function(event) {
+        if (event.target !== item || !enabled) return;
+        var open = record.popup.hidden;
+        D.closeMenus();
+        record.popup.hidden = !open;
+        record.popup.style.left = item.offsetLeft + 'px';
+      });
+    } else {
+      item.addEventListener('click', function(event) {
+        event.stopPropagation();
+        D.closeMenus();
+        if (enabled) D.push([7, window, command]);
+      });
+    }
+    entry.menuItems.set(id, record);
+  },
+
+  quenvo_dom_set_background__deps: ['$QuenvoDom'],
+  quenvo_dom_set_background: function(window, rgba, width, height, tiled) {
+    var D = QuenvoDom, entry = D.elements.get(window);
+    if (!entry) return;
+    var picture = D.pixels(rgba, width, height);
+    var canvas = D.make('canvas', 'qbackground', null);
+    canvas.setAttribute('aria-hidden', 'true');
+    entry.client.insertBefore(canvas, entry.client.firstChild);
+    // Painted when the window first shows, once its client area has its size.
+    entry.paintBackground = function() {
+      var ratio = D.ratio;
+      canvas.width = Math.round(entry.client.clientWidth * ratio);
+      canvas.height = Math.round(entry.client.clientHeight * ratio);
+      var context = canvas.getContext('2d');
+      if (tiled) {
+        context.fillStyle = context.createPattern(picture, 'repeat');
+        context.fillRect(0, 0, canvas.width, canvas.height);
+      } else {
+        context.drawImage(picture, 0, 0);
+      }
+    };
+  },
+
+  quenvo_dom_create_control__deps: ['$QuenvoDom'],
+  quenvo_dom_create_control: function(handle, window, kind, left, top, width, height, text, spokenName, fontFace,
+                                      fontPx, fontWeight, textColour, background, align, sunken, visible, enabled,
+                                      takesFocus, name) {
+    var D = QuenvoDom, owner = D.elements.get(window);
+    if (!owner) return;
+    var entry = {kind: 'control', window: window, control: kind, width: width, height: height,
+                 text: D.text(text), font: fontWeight + ' ' + fontPx + 'px ' + D.fontFamily(D.text(fontFace)),
+                 fontPx: fontPx, textColour: textColour, background: background, align: align,
+                 sunken: !!sunken, frames: [], frame: 0, timer: 0};
+    var el;
+    var aligns = ['left', 'center', 'right'];
+    if (kind === 0) {
+      el = D.make('input', 'qedit');
+      el.type = 'text';
+      el.value = entry.text;
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+      el.style.color = D.css(textColour);
+      el.style.background = D.css(background);
+      el.style.textAlign = aligns[align] || 'left';
+      if (!sunken) el.classList.add('qflat');
+      el.addEventListener('input', function() { D.push([3, handle]); });
+    } else if (kind === 1) {
+      el = D.make('button', 'qbutton');
+      el.type = 'button';
+      el.textContent = entry.text;
+      el.addEventListener('click', function() { D.push([1, handle]); });
+    } else {
+      el = D.make('div', kind === 2 ? 'qlabel' : 'qpicture');
+      entry.canvas = D.make('canvas', '', el);
+      entry.canvas.style.width = width + 'px';
+      entry.canvas.style.height = height + 'px';
+      if (kind === 2) {
+        entry.canvas.setAttribute('aria-hidden', 'true');
+        entry.spoken = D.make('span', 'qspoken', el);
+      } else {
+        el.setAttribute('role', 'img');
+      }
+    }
+    if (kind !== 2 && D.text(spokenName)) el.setAttribute('aria-label', D.text(spokenName));
+    el.dataset.name = D.text(name);
+    el.style.font = entry.font;
+    el.style.left = left + 'px';
+    el.style.top = top + 'px';
+    el.style.width = width + 'px';
+    el.style.height = height + 'px';
+    el.hidden = !visible;
+    if (kind <= 1) {
+      el.disabled = !enabled;
+      if (!takesFocus) el.tabIndex = -1;
+    }
+    entry.el = el;
+    owner.client.appendChild(el);
+    D.elements.set(handle, entry);
+    D.handles.set(el, handle);
+  },
+
+  quenvo_dom_set_input_mode__deps: ['$QuenvoDom'],
+  quenvo_dom_set_input_mode: function(handle, mode, maxLength) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry) return;
+    var el = entry.el;
+    el.readOnly = mode === 1;
+    if (mode === 2) el.type = 'password';
+    if (mode === 3) {
+      el.inputMode = 'numeric';
+      el.addEventListener('beforeinput', function(event) {
+        if (event.data && /[^0-9]/.test(event.data)) event.preventDefault();
+      });
+    }
+    if (maxLength > 0) el.maxLength = maxLength;
+  },
+
+  quenvo_dom_set_label_look__deps: ['$QuenvoDom'],
+  quenvo_dom_set_label_look: function(handle, rowColours, rows, vertical, dropShadow, wordWrap) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry) return;
+    entry.rows = Array.from(HEAP32.subarray(rowColours >> 2, (rowColours >> 2) + rows));
+    entry.vertical = vertical;
+    entry.dropShadow = !!dropShadow;
+    entry.wordWrap = !!wordWrap;
+    QuenvoDom.paintLabel(entry);
+  },
+
+  quenvo_dom_add_picture_frame__deps: ['$QuenvoDom'],
+  quenvo_dom_add_picture_frame: function(handle, rgba, width, height, delayMs, tiled) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry) return;
+    entry.frames.push({canvas: D.pixels(rgba, width, height), delay: delayMs});
+    entry.tiled = !!tiled;
+    if (entry.frames.length === 1) D.paintPicture(entry);
+  },
+
+  quenvo_dom_show_window__deps: ['$QuenvoDom'],
+  quenvo_dom_show_window: function(handle, shown) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry || entry.kind !== 'window') return;
+    entry.el.hidden = !shown;
+    if (shown && entry.paintBackground) {
+      entry.paintBackground();
+      entry.paintBackground = null;
+    }
+    D.controlsOf(handle).forEach(function(control) {
+      if (control.control !== 3) return;
+      if (shown) D.play(control); else D.stop(control);
+    });
+  },
+
+  quenvo_dom_destroy_window__deps: ['$QuenvoDom'],
+  quenvo_dom_destroy_window: function(handle) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry || entry.kind !== 'window') return;
+    D.controlsOf(handle).forEach(function(control) {
+      D.stop(control);
+      D.elements.forEach(function(other, key) { if (other === control) D.elements.delete(key); });
+    });
+    if (D.drag && D.drag.handle === handle) D.drag = null;
+    entry.el.remove();
+    D.elements.delete(handle);
+  },
+
+  quenvo_dom_set_enabled__deps: ['$QuenvoDom'],
+  quenvo_dom_set_enabled: function(handle, enabled) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry) return;
+    if (entry.kind === 'window') entry.el.inert = !enabled;
+    else if (entry.control <= 1) entry.el.disabled = !enabled;
+  },
+
+  quenvo_dom_stack__deps: ['$QuenvoDom'],
+  quenvo_dom_stack: function(handles, count, active) {
+    var D = QuenvoDom;
+    for (var i = 0; i < count; ++i) {
+      var entry = D.elements.get(HEAP32[(handles >> 2) + i]);
+      if (entry) entry.el.style.zIndex = String(10 + count - i);
+    }
+    D.elements.forEach(function(entry, handle) {
+      if (entry.kind === 'window') entry.el.classList.toggle('qactive', handle === active);
+    });
+    D.activeWindow = active;
+  },
+
+  quenvo_dom_focus__deps: ['$QuenvoDom'],
+  quenvo_dom_focus: function(handle) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry || (entry.kind === 'control' && entry.control > 1)) return;
+    D.programFocus = true;
+    try {
+      entry.el.focus({preventScroll: true});
+    } finally {
+      D.programFocus = false;
+    }
+  },
+
+  quenvo_dom_text_length__deps: ['$QuenvoDom'],
+  quenvo_dom_text_length: function(handle) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry) return 0;
+    if (entry.kind === 'window') return entry.title.length;
+    return entry.control === 0 ? entry.el.value.length : entry.text.length;
+  },
+  quenvo_dom_copy_text__deps: ['$QuenvoDom'],
+  quenvo_dom_copy_text: function(handle, into, units) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry) return;
+    var text = entry.kind === 'window' ? entry.title : entry.control === 0 ? entry.el.value : entry.text;
+    for (var i = 0; i < units && i < text.length; ++i) HEAPU16[(into >> 1) + i] = text.charCodeAt(i);
+  },
+  quenvo_dom_set_text__deps: ['$QuenvoDom'],
+  quenvo_dom_set_text: function(handle, pointer) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry) return;
+    var text = D.text(pointer);
+    if (entry.kind === 'window') {
+      entry.title = text;
+      if (entry.titleEl) entry.titleEl.textContent = text;
+    } else if (entry.control === 0) {
+      entry.el.value = text;
+      entry.el.setSelectionRange(0, 0);
+    } else if (entry.control === 1) {
+      entry.text = text;
+      entry.el.textContent = text;
+    } else if (entry.control === 2) {
+      entry.text = text;
+      D.paintLabel(entry);
+    }
+  },
+  quenvo_dom_selection_start__deps: ['$QuenvoDom'],
+  quenvo_dom_selection_start: function(handle) {
+    var entry = QuenvoDom.elements.get(handle);
+    return entry && entry.control === 0 ? entry.el.selectionStart || 0 : 0;
+  },
+  quenvo_dom_selection_end__deps: ['$QuenvoDom'],
+  quenvo_dom_selection_end: function(handle) {
+    var entry = QuenvoDom.elements.get(handle);
+    return entry && entry.control === 0 ? entry.el.selectionEnd || 0 : 0;
+  },
+  quenvo_dom_set_selection__deps: ['$QuenvoDom'],
+  quenvo_dom_set_selection: function(handle, start, end) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (entry && entry.control === 0) entry.el.setSelectionRange(start, end);
+  },
+
+  quenvo_dom_peek__deps: ['$QuenvoDom'],
+  quenvo_dom_peek: function() { return QuenvoDom.queue.length ? QuenvoDom.queue[0][0] : 0; },
+  quenvo_dom_take__deps: ['$QuenvoDom'],
+  quenvo_dom_take: function(fields) {
+    var message = QuenvoDom.queue.shift();
+    if (!message) return 0;
+    for (var i = 1; i < message.length && i <= 6; ++i) HEAP32[(fields >> 2) + i - 1] = message[i];
+    return message[0];
+  },
+  quenvo_dom_wait__deps: ['$QuenvoDom'],
+  quenvo_dom_wait: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (QuenvoDom.queue.length) return setTimeout(wakeUp, 0);
+      QuenvoDom.wakeUp = wakeUp;
+    });
+  },
+
+  // Windows' message box for the fatal report: over every window, which takes no input meanwhile;
+  // OK, the close box, Enter, Space and Esc answer it.
+  quenvo_dom_message_box__deps: ['$QuenvoDom'],
+  quenvo_dom_message_box: function(caption, text) {
+    var D = QuenvoDom, make = D.make;
+    D.boxOpen = true;
+    D.screen.inert = true;
+    var layer = document.getElementById('dialogs') || make('div', '', document.body);
+    layer.id = 'dialogs';
+    var box = make('div', 'qwindow qframed qactive qmessagebox', layer);
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-label', D.text(caption));
+    var bar = make('div', 'qcaption', box);
+    make('span', 'qtitle', bar).textContent = D.text(caption);
+    var close = make('button', 'qclose', bar);
+    close.tabIndex = -1;
+    close.setAttribute('aria-label', '关闭');
+    close.textContent = '\u2715';
+    var body = make('div', 'qboxbody', box);
+    make('div', 'qerroricon', body).setAttribute('aria-hidden', 'true');
+    var message = make('div', 'qboxtext', body);
+    message.textContent = D.text(text);
+    var buttons = make('div', 'qboxbuttons', box);
+    var ok = make('button', 'qbutton', buttons);
+    ok.type = 'button';
+    ok.textContent = '确定';
+    var answer = function() {
+      box.remove();
+      D.screen.inert = false;
+      D.boxOpen = false;
+      D.wake();
+    };
+    ok.addEventListener('click', answer);
+    close.addEventListener('click', answer);
+    box.addEventListener('keydown', function(event) {
+      if (event.key === 'Enter' || event.key === 'Escape') {
+        event.preventDefault();
+        answer();
+      }
+    });
+    ok.focus();
+  },
+  quenvo_dom_message_box_open__deps: ['$QuenvoDom'],
+  quenvo_dom_message_box_open: function() { return QuenvoDom.boxOpen ? 1 : 0; },
+
+  // The page says the program has ended, with its exit code, and offers to start it again.
+  quenvo_dom_end__deps: ['$QuenvoDom'],
+  quenvo_dom_end: function(exitCode) {
+    var D = QuenvoDom;
+    D.elements.forEach(function(entry) { D.stop(entry); });
+    D.elements.clear();
+    if (D.screen) D.screen.replaceChildren();
+    document.body.dataset.exitCode = String(exitCode);
+    if (Module['onProgramEnd']) Module['onProgramEnd'](exitCode);
+  },
+});

@@ -1,0 +1,447 @@
+// The port on the browser's page: each top-level window an element on a page that stands for the
+// screen, its controls real <input> and <button> elements, labels and pictures painted on
+// canvases. Win32's window management is imitated by WindowManagement; the user's input is queued
+// by the page and taken here one message at a time, and waiting for it sleeps through ASYNCIFY,
+// so a modal loop nested in a routine never blocks the page. Texts are converted from and to GBK
+// at this boundary.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/definitions/layout.h"
+#include "runtime/platform/gbk_codec.h"
+#include "runtime/platform/picture_decoding.h"
+#include "runtime/platform/picture_scaling.h"
+#include "runtime/platform/port.h"
+#include "runtime/platform/web/dom.h"
+#include "runtime/platform/window_management.h"
+
+namespace {
+
+std::u16string utf16(std::string_view gbk) { return utf16FromGbk(gbk); }
+std::u16string utf16(const char* gbk) { return gbk ? utf16FromGbk(gbk) : std::u16string(); }
+
+int rgb(Colour colour) { return colour.red << 16 | colour.green << 8 | colour.blue; }
+// Absent: Windows' dialog face.
+int rgb(const DefaultableColour& colour) { return colour ? rgb(*colour) : 0xF0F0F0; }
+
+// The frame Windows 10 gives a window at 96 dpi, which the definitions' outer sizes count: a
+// fixed border of 3 pixels, a caption of 23 (17 for a tool window's narrow one) and a menu bar of
+// 20.
+struct FrameParts {
+    int frame = 0, caption = 0, menu = 0;
+};
+FrameParts framePartsOf(const WindowSettings& settings, bool hasMenu) {
+    if (settings.border == WindowBorder::none) return {};
+    return {3, settings.border == WindowBorder::narrowFixed ? 17 : 23, hasMenu ? 20 : 0};
+}
+
+// A picture at the screen's pixels: every 96-dpi pixel becomes ratio x ratio of them, by the
+// filter the Win32 port uses at that scale. RGBA bytes, as a canvas takes them.
+struct ScreenPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+ScreenPicture atScreenScale(const std::uint32_t* pixels, int width, int height, double ratio) {
+    ScreenPicture picture;
+    picture.width = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    picture.height = std::max(1, static_cast<int>(std::lround(height * ratio)));
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(picture.width) * picture.height);
+    const int dpi = static_cast<int>(std::lround(96 * ratio));
+    scalePixels(pixels, width, height, scaled.data(), picture.width, picture.height, scalingFilterFor(dpi));
+    picture.rgba.resize(scaled.size() * 4);
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const std::uint32_t pixel = scaled[i];
+        picture.rgba[i * 4 + 0] = static_cast<std::uint8_t>(pixel >> 16);
+        picture.rgba[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        picture.rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
+        picture.rgba[i * 4 + 3] = 255;
+    }
+    return picture;
+}
+
+struct DecodedFrames {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // the frames one below the other
+    std::vector<int> delaysMs;
+};
+std::uint32_t* intoVector(int width, int height, void* context) {
+    auto& frames = *static_cast<DecodedFrames*>(context);
+    frames.width = width;
+    frames.height = height;
+    frames.pixels.resize(static_cast<std::size_t>(width) * height);
+    return frames.pixels.data();
+}
+DecodedFrames decodePicture(std::span<const unsigned char> bytes, int background, bool animate) {
+    DecodedFrames frames;
+    if (isGif(bytes)) {
+        GifFrames gif;
+        if (decodeGif(bytes, 0xFF000000u | static_cast<std::uint32_t>(background), animate, gif))
+            frames = {gif.width, gif.height, std::move(gif.pixels), std::move(gif.delaysMs)};
+    } else if (isJpeg(bytes)) {
+        if (decodeJpeg(bytes, intoVector, &frames))
+            frames.delaysMs = {0};
+        else
+            frames = {};
+    }
+    return frames;
+}
+
+class WebPort final : public Port {
+public:
+    void setEventSink(PortEvents* sink) override {
+        sink_ = sink;
+        windows_.setSink(sink);
+        windows_.onFocusMoving([](NativeHandle handle) { quenvo_dom_focus(static_cast<int>(handle)); });
+    }
+
+    void enterProgramFolder() override {}  // a page has no folder of its own
+
+    NativeHandle createHiddenOwner() override {
+        start();
+        const NativeHandle handle = nextHandle_++;
+        windows_.addWindow(handle, 0);
+        elements_[handle] = {handle, false};
+        return handle;
+    }
+
+    ScreenSize screenSize() override {
+        start();
+        return {quenvo_dom_screen_width(), quenvo_dom_screen_height()};
+    }
+
+    NativeHandle createWindow(const WindowCreation& creation) override {
+        if (!creation.definition) return 0;
+        start();
+        const WindowSettings& settings = creation.definition->settings;
+        const NativeHandle handle = nextHandle_++;
+        const FrameParts parts = framePartsOf(settings, !creation.menu.empty());
+        const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+        const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
+        const int background = rgb(settings.background);
+        quenvo_dom_create_window(static_cast<int>(handle), utf16(settings.title).c_str(),
+                                 utf16(creation.accessible.name).c_str(), creation.accessible.role == WindowRole::dialog,
+                                 creation.left, creation.top, width, height, parts.frame, parts.caption, parts.menu,
+                                 settings.controlBox && parts.caption > 0, rounded ? creation.cornerEllipse / 2 : 0,
+                                 background, utf16(creation.definition->name).c_str());
+        int nextItem = 1;
+        addMenuItems(handle, creation.menu, 0, nextItem);
+        if (!creation.background.picture.bytes.empty()) {
+            const DecodedFrames picture = decodePicture(creation.background.picture.bytes, background, false);
+            if (!picture.pixels.empty()) {
+                const ScreenPicture scaled = atScreenScale(picture.pixels.data(), picture.width, picture.height, ratio_);
+                quenvo_dom_set_background(static_cast<int>(handle), scaled.rgba.data(), scaled.width, scaled.height,
+                                          creation.background.mode == PictureMode::tiled);
+            }
+        }
+        windows_.addWindow(handle, creation.owner);
+        elements_[handle] = {handle, true};
+        const WindowGeometry where{creation.left, creation.top, std::max(width - 2 * parts.frame, 1),
+                                   std::max(height - 2 * parts.frame - parts.caption - parts.menu, 1)};
+        geometry_[handle] = where;
+        if (sink_) sink_->placed(handle, where);
+        return handle;
+    }
+
+    NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
+        auto found = elements_.find(window);
+        if (found == elements_.end() || !found->second.shown || !record.definition) return 0;
+        const ControlDefinition& control = *record.definition;
+        const NativeHandle handle = nextHandle_++;
+        const int h = static_cast<int>(handle);
+        const std::optional<Font>& font = record.font;
+        const std::u16string face = font && font->face ? utf16(font->face) : std::u16string();
+        const int fontPx = font ? std::clamp(font->height, 1, 400) : 12;
+        const int fontWeight = font ? std::clamp(font->weight, 1, 1000) : 400;
+        auto create = [&](int kind, const char* text, int textColour, int background, HorizontalAlignment align,
+                          bool sunken) {
+            quenvo_dom_create_control(h, static_cast<int>(window), kind, control.left, control.top, control.width,
+                                      control.height, utf16(text).c_str(), utf16(record.accessibleName).c_str(),
+                                      face.c_str(), fontPx, fontWeight, textColour, background, static_cast<int>(align),
+                                      sunken, control.visible, control.enabled, record.takesFocus,
+                                      utf16(control.name).c_str());
+        };
+        if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings)) {
+            create(0, edit->content, rgb(edit->textColour), rgb(edit->background), edit->alignment,
+                   edit->border == ControlEdge::sunken);
+            quenvo_dom_set_input_mode(h, static_cast<int>(edit->input), std::max(edit->maxLength, 0));
+        } else if (const auto* button = std::get_if<ButtonSettings>(&control.settings)) {
+            create(1, button->caption, 0, 0xF0F0F0, button->horizontal, false);
+        } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
+            create(2, label->caption, rgb(label->textColour), rgb(label->background), label->horizontal,
+                   label->border == ControlEdge::sunken);
+            paintLabel(h, *label, record.vertical, control.height);
+        } else if (const auto* box = std::get_if<PictureBoxSettings>(&control.settings)) {
+            create(3, "", 0, rgb(box->background), HorizontalAlignment::left, box->border == ControlEdge::sunken);
+            const DecodedFrames picture =
+                decodePicture(record.picture.picture.bytes, rgb(box->background), record.picture.animate);
+            const std::size_t area = static_cast<std::size_t>(picture.width) * picture.height;
+            for (std::size_t frame = 0; frame < picture.delaysMs.size(); ++frame) {
+                const ScreenPicture scaled =
+                    atScreenScale(picture.pixels.data() + frame * area, picture.width, picture.height, ratio_);
+                quenvo_dom_add_picture_frame(h, scaled.rgba.data(), scaled.width, scaled.height,
+                                             picture.delaysMs[frame], record.picture.mode == PictureMode::tiled);
+            }
+        } else {
+            return 0;
+        }
+        windows_.addControl(handle, window, control.enabled);
+        elements_[handle] = {window, true};
+        if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings))
+            setSelection(handle, {edit->selectionStart, edit->selectionLength});
+        return handle;
+    }
+
+    void showWindow(NativeHandle handle, ShowCommand command) override {
+        if (!windowExists(handle)) return;
+        windows_.setVisible(handle, true);
+        quenvo_dom_show_window(static_cast<int>(handle), 1);
+        // The page has no taskbar to minimize to: a minimized window shows as any other.
+        (void)command;
+        activateWindow(handle);
+    }
+
+    void destroyWindow(NativeHandle handle) override {
+        if (!windowExists(handle)) return;
+        // Owned windows go first, as the owner's destruction takes them along.
+        for (NativeHandle other : windows_.ownedWindows(handle)) destroyWindow(other);
+        windows_.setVisible(handle, false);
+        quenvo_dom_show_window(static_cast<int>(handle), 0);
+        if (windows_.active() == handle)
+            windows_.handOnActivation(handle, [this](NativeHandle next) { activateWindow(next); });
+        if (sink_) sink_->destroyed(handle);
+        windows_.forget(handle);
+        std::erase_if(elements_, [handle](const auto& entry) { return entry.second.window == handle; });
+        geometry_.erase(handle);
+        quenvo_dom_destroy_window(static_cast<int>(handle));
+        stack();
+    }
+
+    bool windowExists(NativeHandle handle) override {
+        auto found = elements_.find(handle);
+        return found != elements_.end() && found->second.window == handle;
+    }
+    bool isMinimized(NativeHandle) override { return false; }
+    bool isVisible(NativeHandle handle) override { return windows_.isVisible(handle); }
+    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !messageBoxOpen_; }
+    void enableWindow(NativeHandle handle, bool enabled) override {
+        windows_.setEnabled(handle, enabled);
+        // A disabled window is inert: no click, key or focus reaches it or its controls.
+        quenvo_dom_set_enabled(static_cast<int>(handle), enabled);
+    }
+
+    void activateWindow(NativeHandle handle) override {
+        if (!windowExists(handle) || !windows_.isVisible(handle) || !isEnabled(handle)) return;
+        windows_.activate(handle);
+        stack();
+    }
+    NativeHandle active() override { return windows_.active(); }
+    void repaint(NativeHandle) override {}  // the page paints every change as it is made
+
+    void setFocus(NativeHandle handle) override {
+        if (!windows_.knows(handle)) return;
+        windows_.moveFocus(handle);
+    }
+    NativeHandle focus() override { return windows_.focus(); }
+
+    std::string controlText(NativeHandle handle) override {
+        if (!windows_.knows(handle)) return {};
+        std::u16string text(static_cast<std::size_t>(quenvo_dom_text_length(static_cast<int>(handle))), u'\0');
+        quenvo_dom_copy_text(static_cast<int>(handle), text.data(), static_cast<int>(text.size()));
+        return gbkFromUtf16(text);
+    }
+    void setControlText(NativeHandle handle, std::string_view text) override {
+        if (!windows_.knows(handle)) return;
+        quenvo_dom_set_text(static_cast<int>(handle), utf16(text).c_str());
+    }
+
+    Selection selection(NativeHandle handle) override {
+        if (!windows_.knows(handle)) return {};
+        const auto offsets = textOffsets(handle);
+        auto byteAt = [&offsets](int unit) {
+            return offsets[std::min<std::size_t>(static_cast<std::size_t>(std::max(unit, 0)), offsets.size() - 1)];
+        };
+        const int start = byteAt(quenvo_dom_selection_start(static_cast<int>(handle)));
+        const int end = byteAt(quenvo_dom_selection_end(static_cast<int>(handle)));
+        return {start, std::max(end - start, 0)};
+    }
+    void setSelection(NativeHandle handle, Selection selection) override {
+        if (!windows_.knows(handle)) return;
+        const auto offsets = textOffsets(handle);
+        const Selection clamped = clampedSelection(selection, offsets.back());
+        quenvo_dom_set_selection(static_cast<int>(handle), unitFromGbkOffset(offsets, clamped.start),
+                                 unitFromGbkOffset(offsets, clamped.start + clamped.length));
+    }
+
+    void post(NativeHandle window, std::uintptr_t payload) override { posted_.push_back({window, payload}); }
+    void postQuit(std::int32_t exitCode) override { quit_ = exitCode; }
+    NextMessage peekMessage() override {
+        if (!posted_.empty()) return NextMessage::other;
+        if (quit_) return NextMessage::quit;
+        return quenvo_dom_peek() != 0 ? NextMessage::other : NextMessage::none;
+    }
+    void waitForMessage() override {
+        while (peekMessage() == NextMessage::none) quenvo_dom_wait();
+    }
+
+    std::optional<std::int32_t> takeAndDispatchMessage() override {
+        if (!posted_.empty()) {
+            const auto [window, payload] = posted_.front();
+            posted_.pop_front();
+            if (windowExists(window) && sink_) sink_->posted(window, payload);
+            return std::nullopt;
+        }
+        if (quit_) return std::exchange(quit_, std::nullopt);
+        std::int32_t fields[6] = {};
+        const auto kind = static_cast<DomMessage>(quenvo_dom_take(fields));
+        dispatch(kind, fields);
+        stack();
+        return std::nullopt;
+    }
+
+    // The box is the page's own dialog; every window is inert while it is open, and nothing is
+    // dispatched to them.
+    void showErrorBox(std::string_view caption, std::string_view text) override {
+        if (messageBoxOpen_) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+            return;
+        }
+        messageBoxOpen_ = true;
+        quenvo_dom_message_box(utf16(caption).c_str(), utf16(text).c_str());
+        while (quenvo_dom_message_box_open()) quenvo_dom_wait();
+        messageBoxOpen_ = false;
+    }
+
+    [[noreturn]] void exitProcess(std::int32_t exitCode) override {
+        std::fflush(nullptr);
+        quenvo_dom_end(exitCode);
+        emscripten_force_exit(exitCode);
+        __builtin_unreachable();
+    }
+
+private:
+    struct Element {
+        NativeHandle window = 0;  // the top-level window; itself for a window
+        bool shown = false;       // has an element on the page (the hidden owner has none)
+    };
+    struct PostedMessage {
+        NativeHandle window;
+        std::uintptr_t payload;
+    };
+
+    void start() {
+        if (started_) return;
+        started_ = true;
+        quenvo_dom_start();
+        ratio_ = std::clamp(quenvo_dom_pixel_ratio(), 1.0, 4.0);
+    }
+
+    void addMenuItems(NativeHandle window, const std::vector<MenuNode>& items, int parent, int& nextId) {
+        for (const MenuNode& item : items) {
+            const int id = nextId++;
+            quenvo_dom_add_menu_item(static_cast<int>(window), id, parent, utf16(item.caption).c_str(), item.command,
+                                     item.enabled, item.checked);
+            if (item.command < 0) addMenuItems(window, item.items, id, nextId);
+        }
+    }
+
+    // The gradient's rows at the screen's pixels: each device row takes the colour of the
+    // 96-dpi row it lies in, so the bands stay sharp at any scale.
+    void paintLabel(int handle, const LabelSettings& label, VerticalAlignment vertical, int height) {
+        const int edge = label.border == ControlEdge::sunken ? 2 : 0;
+        const int clientHeight = std::max(height - 2 * edge, 0);
+        std::vector<int> rows;
+        if (!label.gradient.empty()) {
+            const int deviceRows = static_cast<int>(std::lround(clientHeight * ratio_));
+            rows.reserve(static_cast<std::size_t>(deviceRows));
+            for (int row = 0; row < deviceRows; ++row) {
+                const int at = std::min(static_cast<int>(row / ratio_), clientHeight - 1);
+                rows.push_back(rgb(gradientRowColour(label.gradient, clientHeight, at)));
+            }
+        }
+        quenvo_dom_set_label_look(handle, rows.data(), static_cast<int>(rows.size()), static_cast<int>(vertical),
+                                  label.dropShadow, label.wordWrap);
+    }
+
+    std::vector<std::int32_t> textOffsets(NativeHandle handle) {
+        std::u16string text(static_cast<std::size_t>(quenvo_dom_text_length(static_cast<int>(handle))), u'\0');
+        quenvo_dom_copy_text(static_cast<int>(handle), text.data(), static_cast<int>(text.size()));
+        return gbkOffsetsOfUnits(text);
+    }
+
+    void dispatch(DomMessage kind, const std::int32_t* fields) {
+        if (!sink_) return;
+        const auto handle = static_cast<NativeHandle>(fields[0]);
+        // The page queued it before the runtime disabled or destroyed its target.
+        if (kind != DomMessage::none && kind != DomMessage::close && !windows_.takesInput(handle)) return;
+        switch (kind) {
+            case DomMessage::none: return;
+            case DomMessage::clicked: sink_->clicked(handle); return;
+            case DomMessage::contentChanged: sink_->contentChanged(handle); return;
+            case DomMessage::focused:
+                // A click gives a control the focus in the window it activated first.
+                if (windows_.topLevelOf(handle) == windows_.active()) windows_.moveFocus(handle);
+                return;
+            case DomMessage::activate: activateWindow(handle); return;
+            case DomMessage::close: sink_->closeRequested(handle); return;
+            case DomMessage::menu: sink_->menuCommand(handle, fields[1]); return;
+            case DomMessage::moved: {
+                auto where = geometry_.find(handle);
+                if (where == geometry_.end()) return;
+                where->second.left = fields[1];
+                where->second.top = fields[2];
+                sink_->moved(handle, where->second);
+                return;
+            }
+            case DomMessage::key: {
+                KeyStroke stroke;
+                stroke.key = fields[1] == 0 ? Key::tab : fields[1] == 1 ? Key::enter : Key::escape;
+                stroke.shift = fields[2] != 0;
+                stroke.ctrl = fields[3] != 0;
+                stroke.alt = fields[4] != 0;
+                stroke.repeat = fields[5] != 0;
+                const NativeHandle focus = windows_.focus();
+                const NativeHandle target = focus && windows_.topLevelOf(focus) == handle ? focus : handle;
+                // The page keeps these keys from the browser: what the runtime does not take,
+                // Windows' single-line controls ignore as well.
+                sink_->keyPressed(target, stroke);
+                return;
+            }
+        }
+    }
+
+    // The page's stacking follows the window management's z-order.
+    void stack() {
+        std::vector<int> order;
+        for (NativeHandle handle : windows_.zOrder())
+            if (windowExists(handle) && elements_[handle].shown) order.push_back(static_cast<int>(handle));
+        quenvo_dom_stack(order.data(), static_cast<int>(order.size()), static_cast<int>(windows_.active()));
+    }
+
+    PortEvents* sink_ = nullptr;
+    WindowManagement windows_;
+    std::map<NativeHandle, Element> elements_;
+    std::map<NativeHandle, WindowGeometry> geometry_;
+    NativeHandle nextHandle_ = 1;
+    std::deque<PostedMessage> posted_;
+    std::optional<std::int32_t> quit_;
+    bool started_ = false;
+    bool messageBoxOpen_ = false;
+    double ratio_ = 1;
+};
+
+}  // namespace
+
+Port& platformPort() {
+    static WebPort* port = new WebPort;  // never destroyed: the program ends through exitProcess()
+    return *port;
+}

@@ -1,0 +1,376 @@
+// The browser suite: the page served from 127.0.0.1 and driven in Debian's headless chromium
+// through Playwright's driver library, as a child would use it: clicks, typed digits, Tab, Enter
+// and Esc. Closes with "N passed, N failed" and exits 1 on any failure.
+//   node e2e.mjs --page DIR --fault-page DIR [--screenshots DIR] [--only NAME]
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 ? pairs : [...pairs, [arg.replace(/^--/, ''), all[i + 1]]]), []));
+if (!args.page || !args['fault-page']) {
+  console.error('e2e.mjs: --page and --fault-page name the pages to test');
+  process.exit(2);
+}
+const shots = args.screenshots;
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+let passed = 0, failed = 0;
+function expect(name, actual, expected) {
+  const same = JSON.stringify(actual) === JSON.stringify(expected);
+  if (same) {
+    passed++;
+    console.log(`ok   ${name}`);
+  } else {
+    failed++;
+    console.log(`FAIL ${name}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  }
+  return same;
+}
+
+const title = 'Pimbo“Quenvo”V2.5';
+const mainSize = { width: 358, height: 262 };
+const verdictSize = { width: 176, height: 174 };
+const aboutSize = { width: 282, height: 172 };
+
+// What the page shows of a window: place, size, whether it is on screen, active, inert.
+async function windowState(page, name) {
+  return page.evaluate((name) => {
+    const el = [...document.querySelectorAll('.qwindow')].find((w) => w.dataset.name === name);
+    if (!el) return null;
+    const r = el.getBoundingClientRect();
+    return {
+      left: Math.round(r.left), top: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height),
+      shown: !el.hidden, active: el.classList.contains('qactive'), inert: el.inert,
+      role: el.getAttribute('role'), spoken: el.getAttribute('aria-label'), clip: el.style.clipPath,
+      title: el.querySelector('.qtitle') ? el.querySelector('.qtitle').textContent : null,
+      caption: el.querySelector('.qcaption') ? el.querySelector('.qcaption').getBoundingClientRect().height : 0,
+    };
+  }, name);
+}
+const control = (page, windowName, name) => page.locator(`.qwindow[data-name="${windowName}"] [data-name="${name}"]`);
+const value = (page, windowName, name) => control(page, windowName, name).inputValue();
+const focused = (page) => page.evaluate(() => {
+  const el = document.activeElement;
+  const win = el && el.closest('.qwindow');
+  return el && el.dataset.name ? `${win ? win.dataset.name : ''}/${el.dataset.name}` : null;
+});
+const windowNames = (page) => page.evaluate(() => [...document.querySelectorAll('.qwindow')].map((w) => w.dataset.name));
+const labelText = (page, windowName) => page.locator(`.qwindow[data-name="${windowName}"] .qspoken`).first().textContent();
+const centred = (size, viewport) => ({ left: Math.trunc((viewport.width - size.width) / 2), top: Math.trunc((viewport.height - size.height) / 2) });
+
+async function waitForWindow(page, name, timeout = 10000) {
+  await page.locator(`.qwindow[data-name="${name}"]:not([hidden])`).waitFor({ timeout });
+}
+async function waitForGone(page, name) {
+  await page.locator(`.qwindow[data-name="${name}"]`).waitFor({ state: 'detached', timeout: 5000 });
+}
+async function shot(page, name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name) });
+}
+
+// The problem in 编辑框1 and its right result: the truncated quotient, 0 for a zero divisor.
+async function problem(page) {
+  const text = await value(page, 'MainWindow', '编辑框1');
+  const m = /^(-?\d+)([+\-×÷])(-?\d+)=$/.exec(text);
+  if (!m) return { text, a: NaN, b: NaN, result: NaN };
+  const a = Number(m[1]), b = Number(m[3]);
+  const result = { '+': a + b, '-': a - b, '×': a * b, '÷': b === 0 ? 0 : Math.trunc(a / b) }[m[2]];
+  return { text, a, b, op: m[2], result };
+}
+// Types the answer behind the problem and presses the judge button.
+async function answer(page, result) {
+  await control(page, 'MainWindow', '编辑框1').press('End');
+  await page.keyboard.type(String(result));
+  await control(page, 'MainWindow', '按钮1').click();
+}
+async function setRange(page, low, high) {
+  await control(page, 'MainWindow', '编辑框4').fill(low);
+  await control(page, 'MainWindow', '编辑框5').fill(high);
+}
+async function exitCode(page) {
+  await page.locator('#ended:not([hidden])').waitFor({ timeout: 5000 });
+  return page.evaluate(() => document.body.dataset.exitCode);
+}
+// Whether the rose's canvas shows more than one picture within two seconds.
+async function plays(page, windowName) {
+  return page.evaluate(async (windowName) => {
+    const canvas = document.querySelector(`.qwindow[data-name="${windowName}"] .qpicture canvas`);
+    const seen = new Set();
+    for (let i = 0; i < 20 && seen.size < 2; ++i) {
+      seen.add(canvas.toDataURL());
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return seen.size > 1;
+  }, windowName);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.QUENVO_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--lang=zh-CN'],
+});
+const page_ = await serve(args.page);
+const faultPage = await serve(args['fault-page']);
+const viewport = { width: 1024, height: 768 };
+const errors = [];
+
+async function open(url, options = {}) {
+  const context = await browser.newContext({ viewport, locale: 'zh-CN', ...options });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await waitForWindow(page, 'MainWindow');
+  return { context, page };
+}
+
+const scenarios = {
+  async start() {
+    const { context, page } = await open(page_.url);
+    const main = await windowState(page, 'MainWindow');
+    expect('start: MainWindow size', { width: main.width, height: main.height }, mainSize);
+    expect('start: MainWindow centred', { left: main.left, top: main.top }, centred(mainSize, viewport));
+    expect('start: title', main.title, title);
+    expect('start: MainWindow active', main.active, true);
+    expect('start: a frame called by its title', [main.role, main.spoken], ['region', title]);
+    expect('start: focus in 编辑框1', await focused(page), 'MainWindow/编辑框1');
+    const boxes = [];
+    for (const name of ['编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5']) boxes.push(await value(page, 'MainWindow', name));
+    expect('start: the boxes', boxes, ['', '', '', '0', '30']);
+    expect('start: the boxes are named for a screen reader',
+      await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] input')].map((e) => e.getAttribute('aria-label'))),
+      ['题目和答案', '答对次数', '答错次数', '范围下限', '范围上限']);
+    expect('start: the menu bar', await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').allTextContents(), ['关于软件']);
+    await shot(page, 'main.png');
+    await context.close();
+  },
+
+  async verdicts() {
+    const { context, page } = await open(page_.url);
+    // A right answer: CorrectWindow, modal, its rose playing; OK closes it.
+    await control(page, 'MainWindow', '按钮2').click();
+    let p = await problem(page);
+    expect('right: addition operands in range', p.a >= 0 && p.a <= 30 && p.b >= 0 && p.b <= 30 && p.op === '+', true);
+    expect('right: focus in 编辑框1 for the answer', await focused(page), 'MainWindow/编辑框1');
+    expect('right: caret behind the problem', await control(page, 'MainWindow', '编辑框1').evaluate((e) => [e.selectionStart, e.selectionEnd]),
+      [p.text.length, p.text.length]);
+    await answer(page, p.result);
+    await waitForWindow(page, 'CorrectWindow');
+    const correct = await windowState(page, 'CorrectWindow');
+    expect('right: CorrectWindow label', await labelText(page, 'CorrectWindow'), '解答正确');
+    expect('right: CorrectWindow centred, no frame', { left: correct.left, top: correct.top, width: correct.width, height: correct.height },
+      { ...centred(verdictSize, viewport), ...verdictSize });
+    expect('right: CorrectWindow rounded', /^inset\(0(px)? round \d+px\)$/.test(correct.clip), true);
+    expect('right: a dialog called by its verdict', [correct.role, correct.spoken], ['dialog', '解答正确']);
+    expect('right: CorrectWindow active', correct.active, true);
+    expect('right: focus on 按钮1', await focused(page), 'CorrectWindow/按钮1');
+    expect('right: the box', await value(page, 'CorrectWindow', '编辑框1'), '(*^__^*)');
+    expect('right: MainWindow inert', (await windowState(page, 'MainWindow')).inert, true);
+    expect('right: the rose plays', await plays(page, 'CorrectWindow'), true);
+    await shot(page, 'correct.png');
+    // A press on the disabled MainWindow does nothing; one beside the rounded corner goes below.
+    const before = await value(page, 'MainWindow', '编辑框1');
+    const main = await windowState(page, 'MainWindow');
+    await page.mouse.click(main.left + 40, main.top + main.height - 20);
+    await page.mouse.click(correct.left + 1, correct.top + 1);
+    expect('right: clicks on MainWindow change nothing', await value(page, 'MainWindow', '编辑框1'), before);
+    expect('right: CorrectWindow stays active', (await windowState(page, 'CorrectWindow')).active, true);
+    await control(page, 'CorrectWindow', '按钮1').click();
+    await waitForGone(page, 'CorrectWindow');
+    expect('right: counters', [await value(page, 'MainWindow', '编辑框2'), await value(page, 'MainWindow', '编辑框3')], ['1', '0']);
+    const again = await windowState(page, 'MainWindow');
+    expect('right: MainWindow enabled and active again', [again.inert, again.active], [false, true]);
+
+    // A wrong answer: WrongWindow shows the problem with its right result; Esc closes it.
+    await control(page, 'MainWindow', '按钮2').click();
+    p = await problem(page);
+    await answer(page, p.result + 1);
+    await waitForWindow(page, 'WrongWindow');
+    expect('wrong: WrongWindow label', await labelText(page, 'WrongWindow'), '解答错误');
+    expect('wrong: the box shows the right result', await value(page, 'WrongWindow', '编辑框1'), `${p.a}+${p.b}=${p.result}`);
+    expect('wrong: the rose plays', await plays(page, 'WrongWindow'), true);
+    await shot(page, 'wrong.png');
+    await page.keyboard.press('Escape');
+    await waitForGone(page, 'WrongWindow');
+    expect('wrong: counters', [await value(page, 'MainWindow', '编辑框2'), await value(page, 'MainWindow', '编辑框3')], ['1', '1']);
+
+    // Division by zero: over the range 0 to 0 the problem is 0÷0, judged 0.
+    await setRange(page, '0', '0');
+    await control(page, 'MainWindow', '按钮5').click();
+    p = await problem(page);
+    expect('division: 0÷0', p.text, '0÷0=');
+    await answer(page, 0);
+    await waitForWindow(page, 'CorrectWindow');
+    expect('division: 0 is right', await labelText(page, 'CorrectWindow'), '解答正确');
+    await page.keyboard.press('Escape');
+    await waitForGone(page, 'CorrectWindow');
+    await context.close();
+  },
+
+  async ranges() {
+    const { context, page } = await open(page_.url);
+    const table = [
+      ['full-width digits', '１２', '１２', '12+12='],
+      ['letters read as 0', 'abc', 'xyz', '0+0='],
+      ['decimals truncated', '2.6', '2.9', '2+2='],
+      ['leading digits of 7abc', '7abc', '7', '7+7='],
+    ];
+    for (const [name, low, high, expected] of table) {
+      await setRange(page, low, high);
+      await control(page, 'MainWindow', '按钮2').click();
+      expect(`range: ${name}`, (await problem(page)).text, expected);
+    }
+    await context.close();
+  },
+
+  async keys() {
+    const { context, page } = await open(page_.url);
+    const order = ['编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5', '按钮1', '按钮2', '按钮3', '按钮4', '按钮5'];
+    const forward = [];
+    for (let i = 0; i < order.length; ++i) {
+      await page.keyboard.press('Tab');
+      forward.push(await focused(page));
+    }
+    expect('Tab walks the tab order and wraps', forward, [...order.slice(1), order[0]].map((n) => `MainWindow/${n}`));
+    await page.keyboard.press('Shift+Tab');
+    expect('Shift+Tab goes back and wraps', await focused(page), 'MainWindow/按钮5');
+
+    // Enter is inert: in the problem box, and on a focused button, which it does not click.
+    await control(page, 'MainWindow', '按钮2').click();
+    const posed = await value(page, 'MainWindow', '编辑框1');
+    await page.keyboard.press('Enter');
+    expect('Enter in 编辑框1 does nothing', [await value(page, 'MainWindow', '编辑框1'), await windowNames(page)], [posed, ['MainWindow']]);
+    await control(page, 'MainWindow', '按钮1').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    expect('Enter on the judge button does not click it', await windowNames(page), ['MainWindow']);
+    // Space is the button's own key, as on Windows.
+    await control(page, 'MainWindow', '按钮3').focus();
+    await page.keyboard.press(' ');
+    expect('Space clicks a focused button', /^\d+-\d+=$/.test(await value(page, 'MainWindow', '编辑框1')), true);
+
+    // Esc in MainWindow ends the program with 0; a held Esc's repeats are ignored elsewhere.
+    await control(page, 'MainWindow', '编辑框1').focus();
+    await page.keyboard.press('Escape');
+    expect('Esc ends the program with 0', await exitCode(page), '0');
+    expect('the page says so', await page.locator('#endedText').textContent(), '程序已结束，退出代码 0。');
+    await shot(page, 'ended.png');
+    await context.close();
+  },
+
+  async about() {
+    const { context, page } = await open(page_.url);
+    const openAbout = async () => {
+      await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
+      await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
+      await waitForWindow(page, 'AboutWindow');
+    };
+    const ways = [
+      ['its button', () => control(page, 'AboutWindow', '按钮1').click()],
+      ['its close box', () => page.locator('.qwindow[data-name="AboutWindow"] .qclose').click()],
+      ['Esc', () => page.keyboard.press('Escape')],
+    ];
+    for (const [way, close] of ways) {
+      await openAbout();
+      const about = await windowState(page, 'AboutWindow');
+      expect(`about (${way}): centred`, { left: about.left, top: about.top }, centred(aboutSize, viewport));
+      expect(`about (${way}): no title, a narrow caption`, [about.title, about.caption], ['', 17]);
+      expect(`about (${way}): focus on 按钮1`, await focused(page), 'AboutWindow/按钮1');
+      expect(`about (${way}): MainWindow inert`, (await windowState(page, 'MainWindow')).inert, true);
+      expect(`about (${way}): the text names the product`, (await labelText(page, 'AboutWindow')).includes('Quenvo'), true);
+      if (way === 'its button') await shot(page, 'about.png');
+      await close();
+      await waitForGone(page, 'AboutWindow');
+      expect(`about (${way}): closed, MainWindow enabled`, (await windowState(page, 'MainWindow')).inert, false);
+    }
+    // A held Esc closes AboutWindow only: its repeats do not end the program.
+    await openAbout();
+    await page.keyboard.down('Escape');
+    await page.keyboard.down('Escape');
+    await page.keyboard.down('Escape');
+    await page.keyboard.up('Escape');
+    await waitForGone(page, 'AboutWindow');
+    expect('a held Esc closes one window', await windowNames(page), ['MainWindow']);
+    await context.close();
+  },
+
+  async fault() {
+    const { context, page } = await open(faultPage.url);
+    await control(page, 'MainWindow', '按钮2').click();
+    const box = page.locator('.qmessagebox');
+    await box.waitFor({ timeout: 5000 });
+    expect('error box caption', await box.locator('.qtitle').textContent(), '错误');
+    expect('error box text', (await box.locator('.qboxtext').textContent()).startsWith('运行时出错!'), true);
+    expect('windows inert under the error box', await page.evaluate(() => document.getElementById('screen').inert), true);
+    await shot(page, 'error.png');
+    await box.locator('.qbutton').click();
+    expect('exit code after running out of memory', await exitCode(page), '-1');
+    await context.close();
+  },
+
+  async offline() {
+    const { context, page } = await open(page_.url);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await waitForWindow(page, 'MainWindow');
+    expect('offline: reloaded from the cache', (await windowState(page, 'MainWindow')).title, title);
+    await context.close();
+  },
+
+  async scale() {
+    for (const ratio of [1.5, 2]) {
+      const { context, page } = await open(page_.url, { deviceScaleFactor: ratio });
+      const sizes = await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] canvas')].map((c) =>
+        [c.width, c.height, Math.round(c.getBoundingClientRect().width), Math.round(c.getBoundingClientRect().height)]));
+      expect(`scale ${ratio}: canvases at the screen's pixels`, sizes.every(([w, h, cw, ch]) => w === Math.round(cw * ratio) && h === Math.round(ch * ratio)), true);
+      const main = await windowState(page, 'MainWindow');
+      expect(`scale ${ratio}: MainWindow size in page pixels`, { width: main.width, height: main.height }, mainSize);
+      if (ratio === 2) {
+        await shot(page, 'main-2x.png');
+        await control(page, 'MainWindow', '按钮2').click();
+        const p = await problem(page);
+        await answer(page, p.result);
+        await waitForWindow(page, 'CorrectWindow');
+        // Whole factors repeat pixels: every 2x2 block of the rose is one colour.
+        const blocks = await page.evaluate(() => {
+          const canvas = document.querySelector('.qwindow[data-name="CorrectWindow"] .qpicture canvas');
+          const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          for (let y = 0; y < canvas.height; y += 2)
+            for (let x = 0; x < canvas.width; x += 2)
+              for (const [dx, dy] of [[1, 0], [0, 1], [1, 1]])
+                for (let c = 0; c < 4; ++c)
+                  if (data[((y + dy) * canvas.width + x + dx) * 4 + c] !== data[(y * canvas.width + x) * 4 + c]) return false;
+          return true;
+        });
+        expect('scale 2: the rose drawn in whole pixel blocks', blocks, true);
+        await shot(page, 'correct-2x.png');
+      }
+      await context.close();
+    }
+  },
+};
+
+try {
+  for (const [name, run] of Object.entries(scenarios)) {
+    if (args.only && args.only !== name) continue;
+    try {
+      await run();
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+    }
+  }
+  expect('no script errors on the pages', errors.filter((e) => !/ExitStatus|unwind/.test(e)), []);
+} finally {
+  await browser.close();
+  page_.close();
+  faultPage.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

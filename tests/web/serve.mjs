@@ -1,0 +1,53 @@
+// A static file server on 127.0.0.1 for the browser tests and benchmarks: a free port, the types
+// a browser needs (application/wasm for streaming compilation), nothing outside the folder, and
+// a count of the bytes sent, compressed where the client accepts it, as a web server would.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.css': 'text/css',
+};
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.css']);
+
+export async function serve(folder, { compress = false } = {}) {
+  const root = path.resolve(folder);
+  const state = { bytes: 0, requests: 0 };
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let file = path.join(root, decodeURIComponent(url.pathname));
+    if (!file.startsWith(root)) {
+      response.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith(path.sep) || file === root) file = path.join(file, 'index.html');
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      const extension = path.extname(file);
+      const headers = { 'Content-Type': types[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      if (compress && compressible.has(extension) && /\bbr\b/.test(request.headers['accept-encoding'] || '')) {
+        body = zlib.brotliCompressSync(body);
+        headers['Content-Encoding'] = 'br';
+      } else if (compress && compressible.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = zlib.gzipSync(body, { level: 9 });
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
+      state.bytes += body.length;
+      state.requests++;
+      response.writeHead(200, headers).end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    state,
+    close: () => server.close(),
+  };
+}
