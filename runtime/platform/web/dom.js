@@ -62,7 +62,7 @@ mergeInto(LibraryManager.library, {
       }
       QuenvoDom.screen = screen;
       QuenvoDom.ratio = window.devicePixelRatio || 1;
-      screen.addEventListener('keydown', QuenvoDom.onKey, true);
+      document.addEventListener('keydown', QuenvoDom.onKey, true);
       screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
       screen.addEventListener('focusin', QuenvoDom.onFocusIn, true);
       document.addEventListener('pointermove', QuenvoDom.onDragMove);
@@ -78,7 +78,10 @@ mergeInto(LibraryManager.library, {
     onKey: function(event) {
       var keys = {'Tab': 0, 'Enter': 1, 'NumpadEnter': 1, 'Escape': 2};
       if (event.isComposing || event.keyCode === 229 || !(event.key in keys)) return;
-      var window = QuenvoDom.windowOf(event.target);
+      if (QuenvoDom.boxOpen || !QuenvoDom.screen.contains(event.target) && event.target !== document.body) return;
+      // Keys the page itself gets (its focus lost to a press beside every window) go to the
+      // active window, which keeps the keyboard as it does on Windows.
+      var window = QuenvoDom.windowOf(event.target) || QuenvoDom.activeWindow;
       if (!window) return;
       event.preventDefault();
       QuenvoDom.closeMenus();
@@ -89,7 +92,10 @@ mergeInto(LibraryManager.library, {
     // is, as on Windows.
     onMouseDown: function(event) {
       var window = QuenvoDom.windowOf(event.target);
-      if (!window) return;
+      if (!window) {
+        event.preventDefault();  // the screen's background takes no focus
+        return;
+      }
       if (window !== QuenvoDom.activeWindow) QuenvoDom.push([5, window]);
       var focusable = event.target.closest('input, button');
       if (!focusable || focusable.classList.contains('qclose')) event.preventDefault();
@@ -291,7 +297,8 @@ mergeInto(LibraryManager.library, {
       bar.style.height = caption + 'px';
       if (caption >= 23) {
         var icon = make('img', 'qicon', bar);
-        icon.src = 'icon.png';
+        icon.src = 'icon-16.png';
+        icon.srcset = 'icon-16.png 1x, icon.png 2x';
         icon.alt = '';
         entry.titleEl = make('span', 'qtitle', bar);
         entry.titleEl.textContent = entry.title;
@@ -479,6 +486,11 @@ mergeInto(LibraryManager.library, {
     var D = QuenvoDom, entry = D.elements.get(handle);
     if (!entry || entry.kind !== 'window') return;
     entry.el.hidden = !shown;
+    // After the first window's first paint: what the benchmarks measure the page's start by.
+    if (shown && !D.painted) {
+      D.painted = true;
+      requestAnimationFrame(function() { setTimeout(function() { performance.mark('painted'); }); });
+    }
     if (shown && entry.paintBackground) {
       entry.paintBackground();
       entry.paintBackground = null;
