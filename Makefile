@@ -8,10 +8,11 @@ all: build
 setup:
 	@bash cmake/setup.sh
 
-build: setup
+build: setup web
 	@for preset in $(BUILD_PRESETS); do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; \
 	done
+	@cmake --build --preset web -j$$(nproc)
 
 # The fuzz smoke run comes first, so the test runners' summaries close the output. One wine prefix
 # is made per run; every Windows program start gets a copy of it (tests/wine_env.sh).
@@ -22,6 +23,7 @@ test: build
 	ctest --preset win64
 	ctest --preset win32
 	ctest --preset native-asan -j$$(nproc)
+	ctest --preset web
 
 bench: setup
 	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
@@ -46,11 +48,13 @@ assets: setup
 	@git diff --quiet -- ui/assets && echo "assets: ui/assets unchanged" || echo "assets: ui/assets changed"
 
 # The native Linux program on Qt by default; ARCH=win64 starts the Windows program under wine,
-# ARCH=win32 the shipped 32-bit one (emulated on this kind of machine).
+# ARCH=win32 the shipped 32-bit one (emulated on this kind of machine); ARCH=web serves the page
+# on 127.0.0.1, port WEB_PORT (8000).
 ARCH ?= native
 run: setup
-	@case "$(ARCH)" in native|win64|win32) ;; *) echo "make run: ARCH is native, win64 or win32, not '$(ARCH)'" >&2; exit 2 ;; esac
-	@cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo
+	@case "$(ARCH)" in native|win64|win32|web) ;; *) echo "make run: ARCH is native, win64, win32 or web, not '$(ARCH)'" >&2; exit 2 ;; esac
+	@if [ "$(ARCH)" = web ]; then $(MAKE) --no-print-directory web; \
+	 else cmake --preset $(ARCH) >/dev/null && cmake --build --preset $(ARCH) -j$$(nproc) --target quenvo; fi
 	@ARCH=$(ARCH) bash tools/run_program.sh
 
 # The release: dist/quenvo-<version>-win32.zip and -win64.zip, and dist/SHA256SUMS.
@@ -70,7 +74,8 @@ dist-check: setup
 	@bash tests/dist/check_reproducible.sh
 
 clean:
-	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/wine-run build/wine-template build/wine-template.lock build/dist dist
+	rm -rf build/native build/native-asan build/win64 build/win32 build/fuzz build/fuzz-src build/web build/web-build build/web-src \
+	  build/wine-run build/wine-template build/wine-template.lock build/dist dist
 
 # --- fuzz: random user sessions against the whole program under libFuzzer ---------------------
 # clang compiles literals only to UTF-8, so it builds a copy of the sources (build/fuzz-src) in
@@ -112,3 +117,25 @@ fuzz: fuzz-build
 	@$(FUZZ_DIR)/quenvo_session_fuzzer -merge=1 $(FUZZ_DIR)/corpus.merged $(FUZZ_DIR)/corpus 2>/dev/null
 	@rm -rf $(FUZZ_DIR)/corpus && mv $(FUZZ_DIR)/corpus.merged $(FUZZ_DIR)/corpus
 	@echo "fuzz: $$(ls $(FUZZ_DIR)/corpus | wc -l) inputs in $(FUZZ_DIR)/corpus"
+
+# --- web: the browser program, written to build/web --------------------------------------------
+# emcc is clang too, so the web build is made like the fuzz build: from a copy of the sources
+# (build/web-src) in which tools/gbk_literals.py has written every non-ASCII narrow literal as GBK
+# escapes. The copy is brought up to date on every run, rewriting only the files that changed, and
+# the web preset is configured from it; its CMakePresets.json is the copy's. The literal check
+# built by emcc, run under node (without its fetch: see cmake/emscripten.cmake), must print what
+# g++'s prints.
+.PHONY: web
+
+WEB_SRC := build/web-src
+WEB_DIR := build/web-build
+WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tests/fuzz/literal_check.cpp
+
+web: setup $(FUZZ_DIR)/literal_check_gcc
+	@/usr/bin/python3 tools/gbk_literals.py . $(WEB_SRC) $(WEB_PATHS) >/dev/null
+	@cmake --preset web -S $(WEB_SRC) -B $(WEB_DIR) >/dev/null
+	@cmake --build --preset web -j$$(nproc) --target quenvo_web quenvo_literal_check
+	@node --no-experimental-fetch $(WEB_DIR)/quenvo_literal_check.js > $(WEB_DIR)/literals.emcc
+	@$(FUZZ_DIR)/literal_check_gcc > $(WEB_DIR)/literals.gcc
+	@cmp -s $(WEB_DIR)/literals.emcc $(WEB_DIR)/literals.gcc || \
+	  { diff $(WEB_DIR)/literals.gcc $(WEB_DIR)/literals.emcc; echo "web: emcc's literals differ from g++'s" >&2; exit 1; }

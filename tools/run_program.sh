@@ -2,14 +2,20 @@
 # Starts the program on the user's display. ARCH=native (the default): the Linux program on Qt.
 # ARCH=win64 or ARCH=win32 start the Windows program under wine, in a wine prefix kept under
 # build/; the shipped 32-bit one, on a 64-bit Linux without 32-bit support, runs through
-# qemu-user: its first start takes a few seconds more.
+# qemu-user: its first start takes a few seconds more. ARCH=web serves the page in build/web on
+# 127.0.0.1, port WEB_PORT (8000), for a browser to open; it needs no display here.
 set -euo pipefail
 source "$(dirname "$0")/../tests/wine_env.sh"
 arch=${ARCH:-native}
 case "$arch" in
-  native | win64 | win32) ;;
-  *) echo "make run: ARCH is native, win64 or win32, not '$arch'" >&2; exit 2 ;;
+  native | win64 | win32 | web) ;;
+  *) echo "make run: ARCH is native, win64, win32 or web, not '$arch'" >&2; exit 2 ;;
 esac
+if [ "$arch" = web ]; then
+  port=${WEB_PORT:-8000}
+  echo "make run: quenvo is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port" --directory "$wine_top/build/web"
+fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "make run: there is no display (DISPLAY is not set), so quenvo cannot open its windows." >&2
   echo "Run it from a desktop session, or start one first, e.g.: Xvfb :5 & DISPLAY=:5 make run" >&2
