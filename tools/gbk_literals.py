@@ -13,9 +13,13 @@ the source are removed from the mirrored folders. --top-level FILE (relative to 
 written as DEST_ROOT/CMakeLists.txt. Every encoded character is checked against glibc's iconv,
 the converter g++ itself uses, so both compilers see the same bytes.
 
-Out of reach: text the preprocessor makes, such as #x stringizing an identifier or a literal that
-holds Chinese characters (GoogleTest's failure messages do that); it stays UTF-8 in the copy.
+Text the preprocessor makes is out of reach, such as #x stringizing an identifier or a literal
+that holds Chinese characters (GoogleTest's failure messages do that); it stays UTF-8 in the copy.
+The one exception is the program's own stringizing macros, listed in STRINGIZING_MACROS: a use
+with a non-ASCII argument is written as a use of the macro's twin that takes the argument's
+spelling as a second, GBK-escaped argument.
 """
+import re
 
 import os
 import shutil
@@ -27,6 +31,11 @@ ENCODING_PREFIXES = {"u8", "u", "U", "L"}
 RAW_PREFIXES = {"R", "u8R", "uR", "UR", "LR"}
 HEX_DIGITS = set("0123456789abcdefABCDEF")
 OCTAL_DIGITS = set("01234567")
+
+# Macro -> its twin taking (argument, "spelling"): ui/window_parts.h names a control by its
+# reference's own identifier.
+STRINGIZING_MACROS = {"QUENVO_NAMED": "QUENVO_NAMED_AS"}
+MACRO_ARGUMENT = re.compile(r"\(([^()\"']*)\)")
 
 # Every character encoded, for the cross-check against iconv.
 encoded_characters = set()
@@ -271,6 +280,13 @@ def transform(text):
                     out.append(text[i:end])
                 i = end
                 continue
+            if word in STRINGIZING_MACROS:
+                use = MACRO_ARGUMENT.match(text, j)
+                if use and not use.group(1).isascii():
+                    argument = " ".join(use.group(1).split())
+                    out.append(f'{STRINGIZING_MACROS[word]}({use.group(1)}, "{rewrite_body(argument, chr(34))}")')
+                    i = use.end()
+                    continue
             if j < n and text[j] in "\"'" and word in ENCODING_PREFIXES:
                 end = find_literal_end(text, j, text[j])
                 out.append(text[i:end])  # wide and UTF literals keep their characters

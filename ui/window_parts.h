@@ -65,6 +65,9 @@ struct NamedElement {
     const char* name;
 };
 #define QUENVO_NAMED(reference) (::ui::NamedElement{reference, #reference})
+// The same with the name spelled out: compilers that cannot write literals in GBK get it so from
+// tools/gbk_literals.py's copy of the sources, where #reference would stay UTF-8.
+#define QUENVO_NAMED_AS(reference, spelling) (::ui::NamedElement{reference, spelling})
 
 struct Place {
     std::int32_t left, top, width, height;

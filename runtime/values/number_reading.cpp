@@ -2,7 +2,9 @@
 // found are handed to std::from_chars, which rounds correctly and never looks at the locale.
 #include "runtime/values/number_reading.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -94,9 +96,18 @@ double textToNumber(const Text& text) {
     }
 
     double value = 0.0;
+#if defined(__EMSCRIPTEN__)
+    // The browser's C++ library (libc++ 14) has no from_chars for doubles; its C library's strtod
+    // reads the same digits the same way, in the only locale a page program has.
+    errno = 0;
+    value = std::strtod(number.c_str(), nullptr);
+    const bool outOfRange = errno == ERANGE;
+#else
     const auto [end, error] =
         std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
+    const bool outOfRange = error == std::errc::result_out_of_range;
+#endif
+    if (outOfRange) {
         value = order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;

@@ -32,7 +32,7 @@ function expect(name, actual, expected) {
 const title = 'Pimbo“Quenvo”V2.5';
 const mainSize = { width: 358, height: 262 };
 const verdictSize = { width: 176, height: 174 };
-const aboutSize = { width: 282, height: 172 };
+const aboutSize = { width: 280, height: 166 };
 
 // What the page shows of a window: place, size, whether it is on screen, active, inert.
 async function windowState(page, name) {

@@ -3,9 +3,10 @@
 // painted on canvases at the screen's pixels.
 mergeInto(LibraryManager.library, {
   $QuenvoDom: {
+    // Made in start(): emscripten writes this object out as source, where a Map would not survive.
     screen: null,
-    elements: new Map(),   // handle -> {kind, el, window, ...}
-    handles: new WeakMap(),  // element -> handle
+    elements: null,  // handle -> {kind, el, window, ...}
+    handles: null,   // element -> handle
     queue: [],
     wakeUp: null,
     programFocus: false,  // the program moves the focus: not the user's doing
@@ -61,6 +62,8 @@ mergeInto(LibraryManager.library, {
         screen.id = 'screen';
       }
       QuenvoDom.screen = screen;
+      QuenvoDom.elements = new Map();
+      QuenvoDom.handles = new WeakMap();
       QuenvoDom.ratio = window.devicePixelRatio || 1;
       document.addEventListener('keydown', QuenvoDom.onKey, true);
       screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
