@@ -13,6 +13,7 @@
 #include "runtime/values/text.h"
 #include "runtime/windows/fatal_messages.h"
 #include "ui/product.h"
+#include "ui/window_parts.h"
 
 using namespace std::literals;
 
@@ -63,6 +64,9 @@ int main() {
     print("controlWindowNotLoaded", controlWindowNotLoaded);
     print("QUENVO_PRODUCT_NAME", QUENVO_PRODUCT_NAME);
     expect("QUENVO_MAKER", QUENVO_MAKER, "Ketrolan\xA1\xA4\xB3\xF6\xC6\xB7");
+    // A control's name is its reference's identifier, made a literal by the preprocessor.
+    constexpr ElementRef 编辑框1{1, 2};
+    expect("control named by its identifier", QUENVO_NAMED(编辑框1).name, "\xB1\xE0\xBC\xAD\xBF\xF2" "1");
 
     // A hex digit after a rewritten character must stay a character of its own.
     expect("hex digit after", "×3F", "\xA1\xC1" "3F");
