@@ -25,7 +25,7 @@ test: build
 	ctest --preset native-asan -j$$(nproc)
 	ctest --preset web
 
-bench: setup
+bench: setup web
 	@for preset in win64 win32; do cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j$$(nproc) || exit 1; done
 	@cmake --preset native >/dev/null && cmake --build --preset native -j$$(nproc) --target drill_bench program_bench
 	build/native/bench/drill_bench --benchmark_report_aggregates_only=true
@@ -40,6 +40,7 @@ bench: setup
 	    --win32-program build/win32/app/quenvo.exe --driver build/win64/tools/win32_driver/win32_driver.exe \
 	    --dpi $$dpi || exit 1; \
 	done
+	node bench/web/bench.mjs --page build/web --minimal bench/web/minimal
 
 # Regenerates the committed pictures and their enlarged renderings; the output is the same on every run.
 assets: setup
@@ -131,7 +132,8 @@ WEB_SRC := build/web-src
 WEB_DIR := build/web-build
 WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tests/fuzz/literal_check.cpp
 
-web: setup $(FUZZ_DIR)/literal_check_gcc
+web: $(FUZZ_DIR)/literal_check_gcc
+	@bash cmake/setup.sh web
 	@/usr/bin/python3 tools/gbk_literals.py . $(WEB_SRC) $(WEB_PATHS) >/dev/null
 	@cmake --preset web -S $(WEB_SRC) -B $(WEB_DIR) >/dev/null
 	@cmake --build --preset web -j$$(nproc) --target quenvo_web quenvo_literal_check

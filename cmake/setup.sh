@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # One-time, idempotent set-up of everything the builds and tests need, from Debian's packages only.
 # A second run finds everything in place and returns within seconds.
+# Usage: setup.sh [web]   (web: also the browser program's libraries and its tests' npm packages,
+# which make web asks for; the releases, which clone and set up afresh, need neither)
 set -euo pipefail
+for_web=0
+[ "${1:-}" = web ] && for_web=1
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/build/deps"
@@ -147,6 +151,8 @@ cross_build() {  # target triple, its CMake toolchain file, C compiler, archiver
 for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
   cross_build "$triple" "$top/cmake/mingw-$triple.cmake" "$triple-gcc" "$triple-ar"
 done
+[ "$for_web" = 1 ] || exit 0
+
 # And for the browser. The node that emcc runs may not search Debian's module folder, where
 # emscripten's own JavaScript dependencies (acorn) are.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
