@@ -50,6 +50,8 @@ async function cpu(session, page, ms) {
   return (end.TaskDuration - start.TaskDuration) / (ms / 1000);
 }
 
+// One load of each first, uncounted: the server compresses each file at its first request.
+for (const server of [minimal, program]) await (await load(server)).context.close();
 const figures = { program: [], minimal: [] };
 for (let i = 0; i < runs; ++i) {
   for (const [name, server] of [['minimal', minimal], ['program', program]]) {

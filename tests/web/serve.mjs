@@ -16,6 +16,14 @@ const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webman
 export async function serve(folder, { compress = false } = {}) {
   const root = path.resolve(folder);
   const state = { bytes: 0, requests: 0 };
+  // Compressed once per file, as a web server keeps its .br files: the time is not the page's.
+  const compressed = new Map();
+  const compressedBody = (file, body, encoding) => {
+    const key = `${encoding}:${file}`;
+    if (!compressed.has(key))
+      compressed.set(key, encoding === 'br' ? zlib.brotliCompressSync(body) : zlib.gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = path.join(root, decodeURIComponent(url.pathname));
@@ -32,10 +40,10 @@ export async function serve(folder, { compress = false } = {}) {
       const extension = path.extname(file);
       const headers = { 'Content-Type': types[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (compress && compressible.has(extension) && /\bbr\b/.test(request.headers['accept-encoding'] || '')) {
-        body = zlib.brotliCompressSync(body);
+        body = compressedBody(file, body, 'br');
         headers['Content-Encoding'] = 'br';
       } else if (compress && compressible.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        body = zlib.gzipSync(body, { level: 9 });
+        body = compressedBody(file, body, 'gzip');
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;
