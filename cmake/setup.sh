@@ -120,7 +120,7 @@ SRC
 }
 
 # Bump when the way the libraries are built changes, so existing prefixes are built again.
-recipe=2
+recipe=3
 cross_build() {  # target triple, its CMake toolchain file, C compiler, archiver
   local triple=$1 toolchain=$2 cc=$3 ar=$4 prefix="$deps/$1"
   [ -f "$prefix/.complete-$recipe" ] && return 0
@@ -137,7 +137,10 @@ cross_build() {  # target triple, its CMake toolchain file, C compiler, archiver
         -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
         -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF >"$work/jpeg.log" 2>&1
-  cmake --build "$work/jpeg" --target install -j"$(nproc)" >>"$work/jpeg.log" 2>&1
+  # The library alone: its programs and tests, which install would build too, are of no use here.
+  cmake --build "$work/jpeg" --target jpeg-static -j"$(nproc)" >>"$work/jpeg.log" 2>&1
+  cp "$work/jpeg/libjpeg.a" "$prefix/lib/"
+  cp "$work/jpeg/jconfig.h" "$jpeg_src/jpeglib.h" "$jpeg_src/jmorecfg.h" "$jpeg_src/jerror.h" "$prefix/include/"
 
   # giflib's own makefile builds shared Unix libraries; its library is a handful of plain C files.
   local f
