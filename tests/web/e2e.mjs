@@ -169,10 +169,11 @@ const scenarios = {
     expect('right: MainWindow inert', (await windowState(page, 'MainWindow')).inert, true);
     expect('right: the rose plays', await plays(page, 'CorrectWindow'), true);
     await shot(page, 'correct.png');
-    // A press on the disabled MainWindow does nothing; one beside the rounded corner goes below.
+    // A press on the disabled MainWindow's + button does nothing; one beside the rounded corner
+    // goes below, to MainWindow, and does nothing either.
     const before = await value(page, 'MainWindow', '编辑框1');
-    const main = await windowState(page, 'MainWindow');
-    await page.mouse.click(main.left + 40, main.top + main.height - 20);
+    const plus = await control(page, 'MainWindow', '按钮2').boundingBox();
+    await page.mouse.click(plus.x + plus.width / 2, plus.y + plus.height / 2);
     await page.mouse.click(correct.left + 1, correct.top + 1);
     expect('right: clicks on MainWindow change nothing', await value(page, 'MainWindow', '编辑框1'), before);
     expect('right: CorrectWindow stays active', (await windowState(page, 'CorrectWindow')).active, true);
@@ -303,6 +304,8 @@ const scenarios = {
     expect('error box caption', await box.locator('.qtitle').textContent(), '错误');
     expect('error box text', (await box.locator('.qboxtext').textContent()).startsWith('运行时出错!'), true);
     expect('windows inert under the error box', await page.evaluate(() => document.getElementById('screen').inert), true);
+    await page.waitForTimeout(300);
+    expect('the program waits for the answer', await page.evaluate(() => document.body.dataset.exitCode ?? 'running'), 'running');
     await shot(page, 'error.png');
     await box.locator('.qbutton').click();
     expect('exit code after running out of memory', await exitCode(page), '-1');
