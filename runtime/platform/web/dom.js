@@ -216,6 +216,8 @@ mergeInto(LibraryManager.library, {
       canvas.height = Math.round(entry.height * ratio);
       var context = canvas.getContext('2d');
       var edge = Math.round((entry.sunken ? 2 : 0) * ratio);
+      entry.context = context;
+      entry.inset = edge;
       QuenvoDom.paintEdge(context, canvas, entry.sunken ? 2 : 0);
       context.fillStyle = QuenvoDom.css(entry.background);
       context.fillRect(edge, edge, canvas.width - 2 * edge, canvas.height - 2 * edge);
@@ -237,9 +239,15 @@ mergeInto(LibraryManager.library, {
     play: function(entry) {
       QuenvoDom.stop(entry);
       if (entry.frames.length < 2) return;
+      // Later frames cover the same place, opaque over the box's background already: each is
+      // drawn alone, the least work a frame can be.
       var next = function() {
         entry.frame = (entry.frame + 1) % entry.frames.length;
-        QuenvoDom.paintPicture(entry);
+        var frame = entry.frames[entry.frame].canvas, room = entry.canvas.width - 2 * entry.inset;
+        if (entry.tiled || frame.width > room || frame.height > entry.canvas.height - 2 * entry.inset)
+          QuenvoDom.paintPicture(entry);
+        else
+          entry.context.drawImage(frame, entry.inset, entry.inset);
         entry.timer = setTimeout(next, Math.max(entry.frames[entry.frame].delay, 10));
       };
       entry.frame = 0;
