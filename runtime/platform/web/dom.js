@@ -34,11 +34,13 @@ mergeInto(LibraryManager.library, {
     },
     // A face the definitions name, in front of the CJK faces every system has one of.
     fontFamily: function(face) {
+      // Few names: each the system lacks costs a font lookup; the page's language makes the
+      // browser's sans-serif a Chinese one.
       var stand = {'宋体': 'SimSun', '新宋体': 'NSimSun', '黑体': 'SimHei'};
       var families = [];
       if (face) families.push('"' + face + '"');
       if (stand[face]) families.push(stand[face]);
-      families.push('"Microsoft YaHei"', '"WenQuanYi Micro Hei"', '"Noto Sans CJK SC"', 'sans-serif');
+      families.push('sans-serif');
       return families.join(', ');
     },
     make: function(tag, className, parent) {
@@ -336,6 +338,8 @@ mergeInto(LibraryManager.library, {
       entry.menuItems = new Map();
     }
     entry.client = make('div', 'qclient', el);
+    entry.clientWidth = Math.max(width - 2 * frame, 1);
+    entry.clientHeight = Math.max(height - 2 * frame - caption - menu, 1);
     entry.client.style.background = D.css(background);
     D.screen.appendChild(el);
     D.elements.set(handle, entry);
@@ -379,23 +383,16 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_set_background: function(window, rgba, width, height, tiled) {
     var D = QuenvoDom, entry = D.elements.get(window);
     if (!entry) return;
-    var picture = D.pixels(rgba, width, height);
     var canvas = D.make('canvas', 'qbackground', null);
     canvas.setAttribute('aria-hidden', 'true');
+    canvas.width = Math.round(entry.clientWidth * D.ratio);
+    canvas.height = Math.round(entry.clientHeight * D.ratio);
+    // Copied straight in, tile by tile: no second canvas, no pattern to rasterize.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
+    var context = canvas.getContext('2d');
+    for (var y = 0; y < (tiled ? canvas.height : 1); y += height)
+      for (var x = 0; x < (tiled ? canvas.width : 1); x += width) context.putImageData(image, x, y);
     entry.client.insertBefore(canvas, entry.client.firstChild);
-    // Painted when the window first shows, once its client area has its size.
-    entry.paintBackground = function() {
-      var ratio = D.ratio;
-      canvas.width = Math.round(entry.client.clientWidth * ratio);
-      canvas.height = Math.round(entry.client.clientHeight * ratio);
-      var context = canvas.getContext('2d');
-      if (tiled) {
-        context.fillStyle = context.createPattern(picture, 'repeat');
-        context.fillRect(0, 0, canvas.width, canvas.height);
-      } else {
-        context.drawImage(picture, 0, 0);
-      }
-    };
   },
 
   quenvo_dom_create_control__deps: ['$QuenvoDom'],
@@ -501,10 +498,6 @@ mergeInto(LibraryManager.library, {
     if (shown && !D.painted) {
       D.painted = true;
       requestAnimationFrame(function() { setTimeout(function() { performance.mark('painted'); }); });
-    }
-    if (shown && entry.paintBackground) {
-      entry.paintBackground();
-      entry.paintBackground = null;
     }
     D.controlsOf(handle).forEach(function(control) {
       if (control.control !== 3) return;
