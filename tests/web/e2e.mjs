@@ -4,6 +4,7 @@
 //   node e2e.mjs --page DIR --fault-page DIR [--screenshots DIR] [--only NAME]
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -126,6 +127,22 @@ async function open(url, options = {}) {
 }
 
 const scenarios = {
+  // The page's files as make web writes them: each recorded with its size and hash, and the
+  // service worker caching every one under a name made from the hashes.
+  async files() {
+    const record = JSON.parse(fs.readFileSync(path.join(args.page, 'files.json'), 'utf8'));
+    const written = fs.readdirSync(args.page).filter((name) => name !== 'files.json').sort();
+    expect('files: every file recorded', record.map((f) => f.name).sort(), written);
+    expect('files: sizes and hashes', record.filter((f) => {
+      const bytes = fs.readFileSync(path.join(args.page, f.name));
+      return bytes.length !== f.size || crypto.createHash('sha256').update(bytes).digest('hex') !== f.sha256;
+    }).map((f) => f.name), []);
+    const worker = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8');
+    expect('files: the service worker caches them all',
+      written.filter((name) => name !== 'sw.js' && !worker.includes(`'${name}'`)), []);
+    expect('files: its cache is named by the build', /const version = '[0-9a-f]{16}';/.test(worker), true);
+  },
+
   async start() {
     const { context, page } = await open(page_.url);
     const main = await windowState(page, 'MainWindow');
