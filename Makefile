@@ -130,7 +130,8 @@ fuzz: fuzz-build
 
 WEB_SRC := build/web-src
 WEB_DIR := build/web-build
-WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tests/fuzz/literal_check.cpp
+WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tests/fuzz/literal_check.cpp \
+  tests/platform/gbk_codec_test.cpp
 
 web: $(FUZZ_DIR)/literal_check_gcc
 	@bash cmake/setup.sh web

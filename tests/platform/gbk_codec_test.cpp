@@ -1,5 +1,6 @@
-// The Qt port's texts: GBK bytes must read as Windows' code page 936 reads them, also where
-// other GBK tables differ, and selection offsets must translate both ways.
+// Texts between GBK and UTF-16, for the Qt and browser ports: GBK bytes must read as Windows' code
+// page 936 reads them, also where other GBK tables differ (glibc's iconv here, musl's in the
+// browser), and selection offsets must translate both ways.
 #include "runtime/platform/gbk_codec.h"
 
 #include <gtest/gtest.h>
