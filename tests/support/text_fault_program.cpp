@@ -1,7 +1,8 @@
-// The Linux program built for the end-to-end tests only: its text heap refuses every block, so
-// the first text the drill makes (reading a range box, on the first operation) ends the program
-// through the fatal error report. The C++ allocator keeps working: the report's box is made of Qt
-// widgets. The shipped program has no such switch.
+// The Linux and browser programs built for the end-to-end tests only: the text heap refuses every
+// block, so the first text the drill makes (reading a range box, on the first operation) ends the
+// program through the fatal error report, whose box must show before the program ends with -1.
+// The C++ allocator keeps working, as the box is made of the window system's own widgets or
+// elements. The shipped programs have no such switch.
 #include <cstdlib>
 
 #include "drill/entry.h"
