@@ -94,17 +94,15 @@ async function exitCode(page) {
   await page.locator('#ended:not([hidden])').waitFor({ timeout: 5000 });
   return page.evaluate(() => document.body.dataset.exitCode);
 }
-// Whether the rose's canvas shows more than one picture within two seconds.
+// Whether the rose shows more than one picture within two seconds, as a person sees it.
 async function plays(page, windowName) {
-  return page.evaluate(async (windowName) => {
-    const canvas = document.querySelector(`.qwindow[data-name="${windowName}"] .qpicture canvas`);
-    const seen = new Set();
-    for (let i = 0; i < 20 && seen.size < 2; ++i) {
-      seen.add(canvas.toDataURL());
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    return seen.size > 1;
-  }, windowName);
+  const rose = page.locator(`.qwindow[data-name="${windowName}"] .qpicture`);
+  const seen = new Set();
+  for (let i = 0; i < 20 && seen.size < 2; ++i) {
+    seen.add((await rose.screenshot()).toString('base64'));
+    await page.waitForTimeout(100);
+  }
+  return seen.size > 1;
 }
 
 const browser = await chromium.launch({

@@ -241,6 +241,7 @@ mergeInto(LibraryManager.library, {
     play: function(entry) {
       QuenvoDom.stop(entry);
       if (entry.frames.length < 2) return;
+      if (QuenvoDom.playComposited(entry)) return;
       // Later frames cover the same place, opaque over the box's background already: each is
       // drawn alone, the least work a frame can be.
       var next = function() {
@@ -259,6 +260,42 @@ mergeInto(LibraryManager.library, {
     stop: function(entry) {
       if (entry.timer) clearTimeout(entry.timer);
       entry.timer = 0;
+      if (entry.animation) entry.animation.cancel();
+      entry.animation = null;
+    },
+    // Frames of one size that fit the box are laid one below the other in one canvas, shown through
+    // a window of one frame and moved by a stepped transform animation at the frames' delays: the
+    // browser's compositor plays it, and the page's own thread does nothing between frames.
+    playComposited: function(entry) {
+      var ratio = QuenvoDom.ratio, frames = entry.frames, first = frames[0].canvas;
+      var fits = !entry.tiled && first.width <= entry.canvas.width - 2 * entry.inset &&
+                 first.height <= entry.canvas.height - 2 * entry.inset &&
+                 frames.every(function(f) { return f.canvas.width === first.width && f.canvas.height === first.height; });
+      if (!fits || !entry.el.animate) return false;
+      var height = first.height / ratio;
+      if (!entry.strip) {
+        var view = QuenvoDom.make('div', 'qframes', entry.el);
+        view.style.left = view.style.top = (entry.inset / ratio) + 'px';
+        view.style.width = (first.width / ratio) + 'px';
+        view.style.height = height + 'px';
+        entry.strip = QuenvoDom.make('canvas', '', view);
+        entry.strip.width = first.width;
+        entry.strip.height = first.height * frames.length;
+        entry.strip.style.width = (first.width / ratio) + 'px';
+        entry.strip.style.height = (height * frames.length) + 'px';
+        var context = entry.strip.getContext('2d');
+        frames.forEach(function(f, k) { context.drawImage(f.canvas, 0, k * first.height); });
+      }
+      var total = 0;
+      frames.forEach(function(f) { total += Math.max(f.delay, 10); });
+      var keyframes = [], at = 0;
+      frames.forEach(function(f, k) {
+        keyframes.push({offset: at / total, transform: 'translateY(' + (-k * height) + 'px)', easing: 'step-end'});
+        at += Math.max(f.delay, 10);
+      });
+      keyframes.push({offset: 1, transform: 'translateY(' + (-(frames.length - 1) * height) + 'px)'});
+      entry.animation = entry.strip.animate(keyframes, {duration: total, iterations: Infinity});
+      return true;
     },
     pixels: function(rgba, width, height) {
       var canvas = document.createElement('canvas');
