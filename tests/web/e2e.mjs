@@ -384,7 +384,7 @@ try {
       console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
     }
   }
-  expect('no script errors on the pages', errors.filter((e) => !/ExitStatus|unwind/.test(e)), []);
+  expect('no script errors on the pages', errors, []);
 } finally {
   await browser.close();
   page_.close();

@@ -23,7 +23,17 @@ mergeInto(LibraryManager.library, {
       var wakeUp = QuenvoDom.wakeUp;
       if (wakeUp) {
         QuenvoDom.wakeUp = null;
+        QuenvoDom.resume(wakeUp);
+      }
+    },
+    // The program goes on inside the browser's event handler. Its end comes back as the exit
+    // status emscripten throws to leave the program's stack: the normal end, as emscripten's own
+    // callbacks take it, not an error of the page.
+    resume: function(wakeUp) {
+      try {
         wakeUp();
+      } catch (e) {
+        if (!(e instanceof ExitStatus) && e !== 'unwind') throw e;
       }
     },
     css: function(colour) {
@@ -649,7 +659,7 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_wait__deps: ['$QuenvoDom'],
   quenvo_dom_wait: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (QuenvoDom.queue.length) return setTimeout(wakeUp, 0);
+      if (QuenvoDom.queue.length) return setTimeout(function() { QuenvoDom.resume(wakeUp); }, 0);
       QuenvoDom.wakeUp = wakeUp;
     });
   },
