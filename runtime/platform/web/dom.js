@@ -261,12 +261,14 @@ mergeInto(LibraryManager.library, {
           QuenvoDom.paintPicture(entry);
         else
           entry.context.drawImage(frame, entry.inset, entry.inset);
-        entry.timer = setTimeout(next, Math.max(entry.frames[entry.frame].delay, 10));
+        entry.timer = setTimeout(next, QuenvoDom.frameDelay(entry.frames[entry.frame]));
       };
       entry.frame = 0;
       QuenvoDom.paintPicture(entry);
-      entry.timer = setTimeout(next, Math.max(entry.frames[0].delay, 10));
+      entry.timer = setTimeout(next, QuenvoDom.frameDelay(entry.frames[0]));
     },
+    // A frame's delay, at least 10 ms: a frame of no delay must not spin the timer.
+    frameDelay: function(frame) { return Math.max(frame.delay, 10); },
     stop: function(entry) {
       if (entry.timer) clearTimeout(entry.timer);
       entry.timer = 0;
@@ -297,11 +299,11 @@ mergeInto(LibraryManager.library, {
         frames.forEach(function(f, k) { context.drawImage(f.canvas, 0, k * first.height); });
       }
       var total = 0;
-      frames.forEach(function(f) { total += Math.max(f.delay, 10); });
+      frames.forEach(function(f) { total += QuenvoDom.frameDelay(f); });
       var keyframes = [], at = 0;
       frames.forEach(function(f, k) {
         keyframes.push({offset: at / total, transform: 'translateY(' + (-k * height) + 'px)', easing: 'step-end'});
-        at += Math.max(f.delay, 10);
+        at += QuenvoDom.frameDelay(f);
       });
       keyframes.push({offset: 1, transform: 'translateY(' + (-(frames.length - 1) * height) + 'px)'});
       entry.animation = entry.strip.animate(keyframes, {duration: total, iterations: Infinity});
@@ -657,11 +659,10 @@ mergeInto(LibraryManager.library, {
     return message[0];
   },
   quenvo_dom_wait__deps: ['$QuenvoDom'],
+  // The caller looked for what it waits for just before; nothing can arrive in between, as the
+  // page runs one thing at a time.
   quenvo_dom_wait: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      if (QuenvoDom.queue.length) return setTimeout(function() { QuenvoDom.resume(wakeUp); }, 0);
-      QuenvoDom.wakeUp = wakeUp;
-    });
+    return Asyncify.handleSleep(function(wakeUp) { QuenvoDom.wakeUp = wakeUp; });
   },
 
   // Windows' message box for the fatal report: over every window, which takes no input meanwhile;

@@ -68,30 +68,21 @@ ScreenPicture atScreenScale(const std::uint32_t* pixels, int width, int height, 
     return picture;
 }
 
-struct DecodedFrames {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // the frames one below the other
-    std::vector<int> delaysMs;
-};
-std::uint32_t* intoVector(int width, int height, void* context) {
-    auto& frames = *static_cast<DecodedFrames*>(context);
+// A JPEG decodes into the frames' pixels as one frame.
+std::uint32_t* intoFrames(int width, int height, void* context) {
+    auto& frames = *static_cast<GifFrames*>(context);
     frames.width = width;
     frames.height = height;
     frames.pixels.resize(static_cast<std::size_t>(width) * height);
     return frames.pixels.data();
 }
-DecodedFrames decodePicture(std::span<const unsigned char> bytes, int background, bool animate) {
-    DecodedFrames frames;
-    if (isGif(bytes)) {
-        GifFrames gif;
-        if (decodeGif(bytes, 0xFF000000u | static_cast<std::uint32_t>(background), animate, gif))
-            frames = {gif.width, gif.height, std::move(gif.pixels), std::move(gif.delaysMs)};
-    } else if (isJpeg(bytes)) {
-        if (decodeJpeg(bytes, intoVector, &frames))
-            frames.delaysMs = {0};
-        else
-            frames = {};
-    }
+// The picture's frames, one below the other, whatever its format; none when it cannot be read.
+GifFrames decodePicture(std::span<const unsigned char> bytes, int background, bool animate) {
+    GifFrames frames;
+    const bool decoded = isGif(bytes) ? decodeGif(bytes, 0xFF000000u | static_cast<std::uint32_t>(background), animate, frames)
+                         : isJpeg(bytes) && decodeJpeg(bytes, intoFrames, &frames);
+    if (!decoded) return {};
+    if (frames.delaysMs.empty()) frames.delaysMs = {0};
     return frames;
 }
 
@@ -135,7 +126,7 @@ public:
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
         if (!creation.background.picture.bytes.empty()) {
-            const DecodedFrames picture = decodePicture(creation.background.picture.bytes, background, false);
+            const GifFrames picture = decodePicture(creation.background.picture.bytes, background, false);
             if (!picture.pixels.empty()) {
                 const ScreenPicture scaled = atScreenScale(picture.pixels.data(), picture.width, picture.height, ratio_);
                 quenvo_dom_set_background(static_cast<int>(handle), scaled.rgba.data(), scaled.width, scaled.height,
@@ -181,7 +172,7 @@ public:
             paintLabel(h, *label, record.vertical, control.height);
         } else if (const auto* box = std::get_if<PictureBoxSettings>(&control.settings)) {
             create(3, "", 0, rgb(box->background), HorizontalAlignment::left, box->border == ControlEdge::sunken);
-            const DecodedFrames picture =
+            const GifFrames picture =
                 decodePicture(record.picture.picture.bytes, rgb(box->background), record.picture.animate);
             const std::size_t area = static_cast<std::size_t>(picture.width) * picture.height;
             for (std::size_t frame = 0; frame < picture.delaysMs.size(); ++frame) {
@@ -254,9 +245,7 @@ public:
 
     std::string controlText(NativeHandle handle) override {
         if (!windows_.knows(handle)) return {};
-        std::u16string text(static_cast<std::size_t>(quenvo_dom_text_length(static_cast<int>(handle))), u'\0');
-        quenvo_dom_copy_text(static_cast<int>(handle), text.data(), static_cast<int>(text.size()));
-        return gbkFromUtf16(text);
+        return gbkFromUtf16(pageText(handle));
     }
     void setControlText(NativeHandle handle, std::string_view text) override {
         if (!windows_.knows(handle)) return;
@@ -372,11 +361,13 @@ private:
                                   label.dropShadow, label.wordWrap);
     }
 
-    std::vector<std::int32_t> textOffsets(NativeHandle handle) {
+    // The text the page shows for a window or control, as the page holds it.
+    static std::u16string pageText(NativeHandle handle) {
         std::u16string text(static_cast<std::size_t>(quenvo_dom_text_length(static_cast<int>(handle))), u'\0');
         quenvo_dom_copy_text(static_cast<int>(handle), text.data(), static_cast<int>(text.size()));
-        return gbkOffsetsOfUnits(text);
+        return text;
     }
+    static std::vector<std::int32_t> textOffsets(NativeHandle handle) { return gbkOffsetsOfUnits(pageText(handle)); }
 
     void dispatch(DomMessage kind, const std::int32_t* fields) {
         if (!sink_) return;
