@@ -85,7 +85,7 @@ m_window_invariants() {
   e2e_expect "$label: texts inside their controls" "${cut[*]:-}" ""
 }
 
-m_read() { m_state=$(driver dump --ink); }
+m_read() { q_read --ink; m_state=$q_state; }
 
 e2e_log "matrix row $name: $E2E_DPI dpi$([ "$move_to" = - ] || echo ", main window moved to $move_to dpi")"
 e2e_setup

@@ -75,10 +75,21 @@ q_expect_ink() {
   q_expect_scaled_size "$1" "${ink##*,}" "$3"
 }
 
-# Reads the state into $q_state, MainWindow's line into $q_main.
+# Reads the state into $q_state, MainWindow's line into $q_main; options go to the dump. MainWindow
+# stands whenever this is called, so a state without it is a failed reading (a driver that did not
+# start, a dump taken while the program was not answering): read again rather than take its
+# missing controls for empty ones, and say so if it never comes.
 q_read() {
-  q_state=$(driver dump)
-  q_main=$(e2e_window_line "$q_main_title" <<<"$q_state")
+  local attempt status
+  for attempt in 1 2 3 4 5; do
+    status=0
+    q_state=$(driver dump "$@" 2>"$E2E_OUT/driver.err") || status=$?
+    q_main=$(e2e_window_line "$q_main_title" <<<"$q_state" || true)
+    [ -z "$q_main" ] || return 0
+    sleep 0.2
+  done
+  e2e_log "e2e: no MainWindow in the state (driver status $status): $(head -c 2000 <<<"$q_state") $(head -c 500 "$E2E_OUT/driver.err")"
+  return 1
 }
 q_control() { e2e_control_line "rect=$1 " <<<"$q_state"; }
 q_text() { e2e_field "$(q_control "$1")" text; }
@@ -101,17 +112,21 @@ q_a11y_line() {
 # Each "what|ROLE NAME" of a table against the line q_a11y_line finds for "what".
 q_expect_spoken() {
   local row
-  q_state=$(driver dump --a11y)
+  q_read --a11y
   for row in "$@"; do
     e2e_expect "screen reader: ${row%%|*}" "$(q_spoken "$(q_a11y_line "${row%%|*}")")" "${row#*|}"
   done
 }
 
 # Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
-q_until() { e2e_until "q_read; $1"; }
+# On giving up it shows the state it last read.
+q_until() { e2e_until "q_read && { $1; }" || { e2e_log "e2e: the last state:"$'\n'"$q_state"; return 1; }; }
 
 q_click() {  # window line, control rectangle
-  e2e_click_control "$1" "$(q_control "$2")"
+  local control
+  control=$(q_control "$2" || true)
+  [ -n "$control" ] || { e2e_log "e2e: no control at rect=$2 to click in:"$'\n'"$q_state"; return 1; }
+  e2e_click_control "$1" "$control"
 }
 
 # Replaces a box's text as a person does: click into it, select its text, type.
@@ -178,7 +193,7 @@ suite_program() {
   # The caret is as tall as the box's font: the problem box's own font, and a range box's default
   # GUI font once it has the focus. Captions and digits are drawn at the scale once.
   q_expect_scaled "problem font at scale" "$(e2e_field "$(q_control $q_problem)" caretheight)" $q_caret96_problem
-  q_state=$(driver dump --ink)
+  q_read --ink
   q_expect_ink "judge caption at scale" "$(q_control $q_judge)" $q_ink96_judge
   q_expect_ink "range digits at scale" "$(q_control $q_high)" $q_ink96_high
   q_click "$q_main" "$q_low"
@@ -222,7 +237,7 @@ suite_program() {
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
   e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
-  q_expect_ink "the rose at scale" "$(e2e_control_line class=QuenvoPicture <<<"$(driver dump --ink)")" $q_ink96_rose
+  q_expect_ink "the rose at scale" "$(q_read --ink && e2e_control_line class=QuenvoPicture <<<"$q_state")" $q_ink96_rose
   # A click on MainWindow does nothing.
   local before
   before=$(q_text $q_problem)
@@ -273,7 +288,7 @@ suite_program() {
   driver close "$(e2e_field "$q_main" hwnd)" >/dev/null
   driver close owner >/dev/null
   sleep 0.5
-  q_state=$(driver dump)
+  q_read || true
   e2e_expect "MainWindow stays under a close request" "$(grep -cF "$q_main_title" <<<"$q_state")" 1
   e2e_expect "the verdict stays under the close requests" "$(grep -cF size=$q_verdict_size <<<"$q_state")" 1
   q_read
