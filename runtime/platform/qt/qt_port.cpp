@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <new>
 #include <optional>
@@ -37,6 +36,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/program_messages.h"
 #include "runtime/platform/window_management.h"
 #include "runtime/platform/qt/accessibility.h"
 #include "runtime/platform/gbk_codec.h"
@@ -468,24 +468,17 @@ public:
             edit->setCursorPosition(start);
     }
 
-    void post(NativeHandle window, std::uintptr_t payload) override { posted_.push_back({window, payload}); }
-    void postQuit(std::int32_t exitCode) override { quit_ = exitCode; }
-    NextMessage peekMessage() override {
-        if (!posted_.empty()) return NextMessage::other;
-        return quit_ ? NextMessage::quit : NextMessage::none;
-    }
+    void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
+    void postQuit(std::int32_t exitCode) override { messages_.postQuit(exitCode); }
+    NextMessage peekMessage() override { return messages_.peek(); }
     // Qt's own events are the rest of the queue: they are handled while waiting, input going
     // through the filters below on its way.
     void waitForMessage() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
     std::optional<std::int32_t> takeAndDispatchMessage() override {
-        if (!posted_.empty()) {
-            const auto [window, payload] = posted_.front();
-            posted_.pop_front();
-            if (windowExists(window) && sink_) sink_->posted(window, payload);
+        if (messages_.deliverPosted(sink_, [this](NativeHandle window) { return windowExists(window); }))
             return std::nullopt;
-        }
-        if (quit_) return std::exchange(quit_, std::nullopt);
+        if (const auto exitCode = messages_.takeQuit()) return exitCode;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return std::nullopt;
     }
@@ -785,19 +778,13 @@ private:
     // No input reaches a disabled window, nor any window while the error box runs its loop.
     bool takesInput(NativeHandle handle) { return windows_.takesInput(handle) && !errorBoxRunning_; }
 
-    struct PostedMessage {
-        NativeHandle window;
-        std::uintptr_t payload;
-    };
-
     static constexpr int activationWaitMs = 300;  // a granting window manager answers within milliseconds
     PortEvents* sink_ = nullptr;
     std::map<NativeHandle, Element> elements_;
     std::map<const QObject*, NativeHandle> byWidget_;
     NativeHandle nextHandle_ = 1;
     WindowManagement windows_;
-    std::deque<PostedMessage> posted_;
-    std::optional<std::int32_t> quit_;
+    ProgramMessages messages_;
     bool errorBoxRunning_ = false;
     bool focusCheckQueued_ = false;
     NativeHandle awaiting_ = 0;  // the window whose activation is being awaited

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "runtime/platform/picture_decoding.h"
 #include "runtime/platform/picture_scaling.h"
 #include "runtime/platform/port.h"
+#include "runtime/platform/program_messages.h"
 #include "runtime/platform/web/dom.h"
 #include "runtime/platform/window_management.h"
 
@@ -270,11 +270,10 @@ public:
                                  unitFromGbkOffset(offsets, clamped.start + clamped.length));
     }
 
-    void post(NativeHandle window, std::uintptr_t payload) override { posted_.push_back({window, payload}); }
-    void postQuit(std::int32_t exitCode) override { quit_ = exitCode; }
+    void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
+    void postQuit(std::int32_t exitCode) override { messages_.postQuit(exitCode); }
     NextMessage peekMessage() override {
-        if (!posted_.empty()) return NextMessage::other;
-        if (quit_) return NextMessage::quit;
+        if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
         return quenvo_dom_peek() != 0 ? NextMessage::other : NextMessage::none;
     }
     void waitForMessage() override {
@@ -282,13 +281,9 @@ public:
     }
 
     std::optional<std::int32_t> takeAndDispatchMessage() override {
-        if (!posted_.empty()) {
-            const auto [window, payload] = posted_.front();
-            posted_.pop_front();
-            if (windowExists(window) && sink_) sink_->posted(window, payload);
+        if (messages_.deliverPosted(sink_, [this](NativeHandle window) { return windowExists(window); }))
             return std::nullopt;
-        }
-        if (quit_) return std::exchange(quit_, std::nullopt);
+        if (const auto exitCode = messages_.takeQuit()) return exitCode;
         std::int32_t fields[6] = {};
         const auto kind = static_cast<DomMessage>(quenvo_dom_take(fields));
         dispatch(kind, fields);
@@ -321,10 +316,6 @@ private:
     struct Element {
         NativeHandle window = 0;  // the top-level window; itself for a window
         bool shown = false;       // has an element on the page (the hidden owner has none)
-    };
-    struct PostedMessage {
-        NativeHandle window;
-        std::uintptr_t payload;
     };
 
     void start() {
@@ -423,8 +414,7 @@ private:
     std::map<NativeHandle, Element> elements_;
     std::map<NativeHandle, WindowGeometry> geometry_;
     NativeHandle nextHandle_ = 1;
-    std::deque<PostedMessage> posted_;
-    std::optional<std::int32_t> quit_;
+    ProgramMessages messages_;
     bool started_ = false;
     bool messageBoxOpen_ = false;
     double ratio_ = 1;
