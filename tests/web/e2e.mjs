@@ -105,6 +105,28 @@ async function plays(page, windowName) {
   return seen.size > 1;
 }
 
+// The canvases of a window (labels, pictures, the background, the rose's frames) whose pixels are
+// not the screen's at that ratio: "WxH for CSS WxH" each; none when all are sharp.
+async function blurredCanvases(page, windowName, ratio) {
+  return page.evaluate(([name, ratio]) => [...document.querySelectorAll(`.qwindow[data-name="${name}"] canvas`)]
+    .map((c) => [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height])
+    .filter(([w, h, cw, ch]) => w !== Math.round(cw * ratio) || h !== Math.round(ch * ratio))
+    .map(([w, h, cw, ch]) => `${w}x${h} for CSS ${cw}x${ch}`), [windowName, ratio]);
+}
+// Whole factors repeat pixels: every 2x2 block of the rose is one colour.
+async function roseInBlocks(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('.qwindow[data-name="CorrectWindow"] .qpicture canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let y = 0; y < canvas.height; y += 2)
+      for (let x = 0; x < canvas.width; x += 2)
+        for (const [dx, dy] of [[1, 0], [0, 1], [1, 1]])
+          for (let c = 0; c < 4; ++c)
+            if (data[((y + dy) * canvas.width + x + dx) * 4 + c] !== data[(y * canvas.width + x) * 4 + c]) return false;
+    return true;
+  });
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.QUENVO_CHROMIUM || '/usr/bin/chromium',
   headless: true,
@@ -344,9 +366,7 @@ const scenarios = {
   async scale() {
     for (const ratio of [1.5, 2]) {
       const { context, page } = await open(page_.url, { deviceScaleFactor: ratio });
-      const sizes = await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] canvas')].map((c) =>
-        [c.width, c.height, Math.round(c.getBoundingClientRect().width), Math.round(c.getBoundingClientRect().height)]));
-      expect(`scale ${ratio}: canvases at the screen's pixels`, sizes.every(([w, h, cw, ch]) => w === Math.round(cw * ratio) && h === Math.round(ch * ratio)), true);
+      expect(`scale ${ratio}: canvases at the screen's pixels`, await blurredCanvases(page, 'MainWindow', ratio), []);
       const main = await windowState(page, 'MainWindow');
       expect(`scale ${ratio}: MainWindow size in page pixels`, { width: main.width, height: main.height }, mainSize);
       if (ratio === 2) {
@@ -355,22 +375,50 @@ const scenarios = {
         const p = await problem(page);
         await answer(page, p.result);
         await waitForWindow(page, 'CorrectWindow');
-        // Whole factors repeat pixels: every 2x2 block of the rose is one colour.
-        const blocks = await page.evaluate(() => {
-          const canvas = document.querySelector('.qwindow[data-name="CorrectWindow"] .qpicture canvas');
-          const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-          for (let y = 0; y < canvas.height; y += 2)
-            for (let x = 0; x < canvas.width; x += 2)
-              for (const [dx, dy] of [[1, 0], [0, 1], [1, 1]])
-                for (let c = 0; c < 4; ++c)
-                  if (data[((y + dy) * canvas.width + x + dx) * 4 + c] !== data[(y * canvas.width + x) * 4 + c]) return false;
-          return true;
-        });
-        expect('scale 2: the rose drawn in whole pixel blocks', blocks, true);
+        expect('scale 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
         await shot(page, 'correct-2x.png');
       }
       await context.close();
     }
+  },
+
+  // Zooming the page, or moving the browser to a monitor of another scale, while a rose plays:
+  // every canvas is painted again at the new ratio, the rose keeps playing, and nothing else moves.
+  async rescale() {
+    const { context, page } = await open(page_.url);
+    await control(page, 'MainWindow', '按钮2').click();
+    const p = await problem(page);
+    await answer(page, p.result);
+    await waitForWindow(page, 'CorrectWindow');
+    const before = await windowState(page, 'CorrectWindow');
+    const cdp = await context.newCDPSession(page);
+    for (const [i, ratio] of [2, 1.25, 0.5, 1].entries()) {
+      // The emulated ratio changes without the media queries being evaluated again, as a real zoom
+      // or move to another monitor has them; emulating the media afresh has them evaluated.
+      await cdp.send('Emulation.setDeviceMetricsOverride', { ...viewport, deviceScaleFactor: ratio, mobile: false });
+      await cdp.send('Emulation.setEmulatedMedia', { media: i % 2 ? '' : 'screen' });
+      for (const name of ['MainWindow', 'CorrectWindow']) {
+        let blurred = [];
+        for (let i = 0; i < 50; ++i) {
+          blurred = await blurredCanvases(page, name, ratio);
+          if (!blurred.length) break;
+          await page.waitForTimeout(100);
+        }
+        expect(`rescale to ${ratio}: ${name}'s canvases at the screen's pixels`, blurred, []);
+      }
+      if (ratio === 2) {
+        expect('rescale to 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
+        await shot(page, 'correct-rescaled-2x.png');
+      }
+      expect(`rescale to ${ratio}: the rose plays`, await plays(page, 'CorrectWindow'), true);
+      const now = await windowState(page, 'CorrectWindow');
+      expect(`rescale to ${ratio}: CorrectWindow stays`, { left: now.left, top: now.top, width: now.width, height: now.height, active: now.active },
+        { left: before.left, top: before.top, width: before.width, height: before.height, active: true });
+    }
+    await control(page, 'CorrectWindow', '按钮1').click();
+    await waitForGone(page, 'CorrectWindow');
+    expect('rescale: the answer counted', await value(page, 'MainWindow', '编辑框2'), '1');
+    await context.close();
   },
 };
 

@@ -10,6 +10,8 @@ extern "C" {
 void quenvo_dom_start();
 int quenvo_dom_screen_width();
 int quenvo_dom_screen_height();
+// The screen's pixels per page pixel, as the zoom and the monitor make it, within 0.25 to 4; the
+// page's canvases are sized by the ratio this last returned.
 double quenvo_dom_pixel_ratio();
 
 // A top-level window: outer place and size, the frame's parts (0 where there is none) and the
@@ -38,6 +40,10 @@ void quenvo_dom_set_label_look(int handle, const int* rowColours, int rows, int 
 // One frame of a picture box's picture, at the screen's pixels; the animation plays them in turn.
 void quenvo_dom_add_picture_frame(int handle, const std::uint8_t* rgba, int width, int height, int delayMs,
                                   int tiled);
+// Drops a picture box's frames, to add them again at another scale; then plays them again if its
+// window is on the page.
+void quenvo_dom_clear_picture(int handle);
+void quenvo_dom_play_picture(int handle);
 
 void quenvo_dom_show_window(int handle, int shown);
 void quenvo_dom_destroy_window(int handle);
@@ -75,4 +81,5 @@ enum class DomMessage : int {
     close = 6,           // window
     menu = 7,            // window, command
     moved = 8,           // window, left, top
+    scaleChanged = 9,    // the screen's pixels per page pixel changed (zoom, another monitor)
 };

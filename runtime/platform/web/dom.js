@@ -76,7 +76,7 @@ mergeInto(LibraryManager.library, {
       QuenvoDom.screen = screen;
       QuenvoDom.elements = new Map();
       QuenvoDom.handles = new WeakMap();
-      QuenvoDom.ratio = window.devicePixelRatio || 1;
+      QuenvoDom.watchRatio();
       document.addEventListener('keydown', QuenvoDom.onKey, true);
       screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
       screen.addEventListener('focusin', QuenvoDom.onFocusIn, true);
@@ -86,6 +86,17 @@ mergeInto(LibraryManager.library, {
         if (!event.target.closest || !event.target.closest('.qmenubar')) QuenvoDom.closeMenus();
       });
     },
+
+    // The screen's pixels per page pixel change with the zoom and on a monitor of another scale:
+    // the port paints its canvases again.
+    watchRatio: function() {
+      var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      query.addEventListener('change', function() {
+        QuenvoDom.push([9, 0]);
+        QuenvoDom.watchRatio();
+      }, {once: true});
+    },
+    currentRatio: function() { return Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4); },
 
     // Tab, Enter and Esc are the program's: the browser's own handling of them (moving the focus
     // through the page, clicking a focused button) never runs. An input method's Enter, which
@@ -333,7 +344,10 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_screen_height__deps: ['$QuenvoDom'],
   quenvo_dom_screen_height: function() { return QuenvoDom.screen.clientHeight; },
   quenvo_dom_pixel_ratio__deps: ['$QuenvoDom'],
-  quenvo_dom_pixel_ratio: function() { return QuenvoDom.ratio; },
+  quenvo_dom_pixel_ratio: function() {
+    QuenvoDom.ratio = QuenvoDom.currentRatio();
+    return QuenvoDom.ratio;
+  },
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],
   quenvo_dom_create_window: function(handle, title, spokenName, dialog, left, top, width, height, frame, caption,
@@ -434,6 +448,8 @@ mergeInto(LibraryManager.library, {
     if (!entry) return;
     var canvas = D.make('canvas', 'qbackground', null);
     canvas.setAttribute('aria-hidden', 'true');
+    if (entry.backgroundCanvas) entry.backgroundCanvas.remove();
+    entry.backgroundCanvas = canvas;
     canvas.width = Math.round(entry.clientWidth * D.ratio);
     canvas.height = Math.round(entry.clientHeight * D.ratio);
     // Copied straight in, tile by tile: no second canvas, no pattern to rasterize.
@@ -536,6 +552,22 @@ mergeInto(LibraryManager.library, {
     entry.frames.push({canvas: D.pixels(rgba, width, height), delay: delayMs});
     entry.tiled = !!tiled;
     if (entry.frames.length === 1) D.paintPicture(entry);
+  },
+
+  quenvo_dom_clear_picture__deps: ['$QuenvoDom'],
+  quenvo_dom_clear_picture: function(handle) {
+    var D = QuenvoDom, entry = D.elements.get(handle);
+    if (!entry || !entry.frames) return;
+    D.stop(entry);
+    if (entry.strip) entry.strip.parentNode.remove();
+    entry.strip = null;
+    entry.frames = [];
+    entry.frame = 0;
+  },
+  quenvo_dom_play_picture__deps: ['$QuenvoDom'],
+  quenvo_dom_play_picture: function(handle) {
+    var D = QuenvoDom, entry = D.elements.get(handle), owner = entry && D.elements.get(entry.window);
+    if (owner && !owner.el.hidden) D.play(entry);
   },
 
   quenvo_dom_show_window__deps: ['$QuenvoDom'],

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,12 +127,9 @@ public:
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
         if (!creation.background.picture.bytes.empty()) {
-            const GifFrames picture = decodePicture(creation.background.picture.bytes, background, false);
-            if (!picture.pixels.empty()) {
-                const ScreenPicture scaled = atScreenScale(picture.pixels.data(), picture.width, picture.height, ratio_);
-                quenvo_dom_set_background(static_cast<int>(handle), scaled.rgba.data(), scaled.width, scaled.height,
-                                          creation.background.mode == PictureMode::tiled);
-            }
+            backgrounds_[handle] = {creation.background.picture.bytes, background, false,
+                                    creation.background.mode == PictureMode::tiled};
+            paintBackground(handle, backgrounds_[handle]);
         }
         windows_.addWindow(handle, creation.owner);
         elements_[handle] = {handle, true};
@@ -169,18 +167,13 @@ public:
         } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
             create(2, label->caption, rgb(label->textColour), rgb(label->background), label->horizontal,
                    label->border == ControlEdge::sunken);
-            paintLabel(h, *label, record.vertical, control.height);
+            labels_[handle] = {label, record.vertical, control.height};
+            paintLabel(handle, labels_[handle]);
         } else if (const auto* box = std::get_if<PictureBoxSettings>(&control.settings)) {
             create(3, "", 0, rgb(box->background), HorizontalAlignment::left, box->border == ControlEdge::sunken);
-            const GifFrames picture =
-                decodePicture(record.picture.picture.bytes, rgb(box->background), record.picture.animate);
-            const std::size_t area = static_cast<std::size_t>(picture.width) * picture.height;
-            for (std::size_t frame = 0; frame < picture.delaysMs.size(); ++frame) {
-                const ScreenPicture scaled =
-                    atScreenScale(picture.pixels.data() + frame * area, picture.width, picture.height, ratio_);
-                quenvo_dom_add_picture_frame(h, scaled.rgba.data(), scaled.width, scaled.height,
-                                             picture.delaysMs[frame], record.picture.mode == PictureMode::tiled);
-            }
+            pictures_[handle] = {record.picture.picture.bytes, rgb(box->background), record.picture.animate,
+                                 record.picture.mode == PictureMode::tiled};
+            paintPictureBox(handle, pictures_[handle]);
         } else {
             return 0;
         }
@@ -211,6 +204,10 @@ public:
         if (sink_) sink_->destroyed(handle);
         windows_.forget(handle);
         std::erase_if(elements_, [handle](const auto& entry) { return entry.second.window == handle; });
+        const auto gone = [this](const auto& entry) { return !elements_.count(entry.first); };
+        std::erase_if(backgrounds_, gone);
+        std::erase_if(pictures_, gone);
+        std::erase_if(labels_, gone);
         geometry_.erase(handle);
         quenvo_dom_destroy_window(static_cast<int>(handle));
         stack();
@@ -317,12 +314,58 @@ private:
         NativeHandle window = 0;  // the top-level window; itself for a window
         bool shown = false;       // has an element on the page (the hidden owner has none)
     };
+    // What is painted at the screen's pixels, kept to paint it again at another scale: the
+    // pictures' bytes stay in the program's definitions.
+    struct PictureSource {
+        std::span<const unsigned char> bytes;
+        int background = 0;
+        bool animate = false, tiled = false;
+    };
+    struct LabelLook {
+        const LabelSettings* label = nullptr;
+        VerticalAlignment vertical{};
+        int height = 0;
+    };
 
     void start() {
         if (started_) return;
         started_ = true;
         quenvo_dom_start();
-        ratio_ = std::clamp(quenvo_dom_pixel_ratio(), 1.0, 4.0);
+        ratio_ = quenvo_dom_pixel_ratio();
+    }
+
+    // The page was zoomed, or moved to a monitor of another scale: what the port paints at the
+    // screen's pixels is painted again, sharp at the new scale.
+    void rescale() {
+        const double ratio = quenvo_dom_pixel_ratio();
+        if (ratio == ratio_) return;
+        ratio_ = ratio;
+        for (const auto& [handle, source] : backgrounds_) paintBackground(handle, source);
+        for (const auto& [handle, look] : labels_) paintLabel(handle, look);
+        for (const auto& [handle, source] : pictures_) {
+            quenvo_dom_clear_picture(static_cast<int>(handle));
+            paintPictureBox(handle, source);
+            quenvo_dom_play_picture(static_cast<int>(handle));
+        }
+    }
+
+    void paintBackground(NativeHandle window, const PictureSource& source) {
+        const GifFrames picture = decodePicture(source.bytes, source.background, false);
+        if (picture.pixels.empty()) return;
+        const ScreenPicture scaled = atScreenScale(picture.pixels.data(), picture.width, picture.height, ratio_);
+        quenvo_dom_set_background(static_cast<int>(window), scaled.rgba.data(), scaled.width, scaled.height,
+                                  source.tiled);
+    }
+
+    void paintPictureBox(NativeHandle box, const PictureSource& source) {
+        const GifFrames picture = decodePicture(source.bytes, source.background, source.animate);
+        const std::size_t area = static_cast<std::size_t>(picture.width) * picture.height;
+        for (std::size_t frame = 0; frame < picture.delaysMs.size(); ++frame) {
+            const ScreenPicture scaled =
+                atScreenScale(picture.pixels.data() + frame * area, picture.width, picture.height, ratio_);
+            quenvo_dom_add_picture_frame(static_cast<int>(box), scaled.rgba.data(), scaled.width, scaled.height,
+                                         picture.delaysMs[frame], source.tiled);
+        }
     }
 
     void addMenuItems(NativeHandle window, const std::vector<MenuNode>& items, int parent, int& nextId) {
@@ -336,7 +379,9 @@ private:
 
     // The gradient's rows at the screen's pixels: each device row takes the colour of the
     // 96-dpi row it lies in, so the bands stay sharp at any scale.
-    void paintLabel(int handle, const LabelSettings& label, VerticalAlignment vertical, int height) {
+    void paintLabel(NativeHandle handle, const LabelLook& look) {
+        const LabelSettings& label = *look.label;
+        const int height = look.height;
         const int edge = label.border == ControlEdge::sunken ? 2 : 0;
         const int clientHeight = std::max(height - 2 * edge, 0);
         std::vector<int> rows;
@@ -348,8 +393,8 @@ private:
                 rows.push_back(rgb(gradientRowColour(label.gradient, clientHeight, at)));
             }
         }
-        quenvo_dom_set_label_look(handle, rows.data(), static_cast<int>(rows.size()), static_cast<int>(vertical),
-                                  label.dropShadow, label.wordWrap);
+        quenvo_dom_set_label_look(static_cast<int>(handle), rows.data(), static_cast<int>(rows.size()),
+                                  static_cast<int>(look.vertical), label.dropShadow, label.wordWrap);
     }
 
     // The text the page shows for a window or control, as the page holds it.
@@ -362,11 +407,13 @@ private:
 
     void dispatch(DomMessage kind, const std::int32_t* fields) {
         if (!sink_) return;
+        if (kind == DomMessage::scaleChanged) return rescale();
         const auto handle = static_cast<NativeHandle>(fields[0]);
         // The page queued it before the runtime disabled or destroyed its target.
         if (kind != DomMessage::none && kind != DomMessage::close && !windows_.takesInput(handle)) return;
         switch (kind) {
-            case DomMessage::none: return;
+            case DomMessage::none:
+            case DomMessage::scaleChanged: return;
             case DomMessage::clicked: sink_->clicked(handle); return;
             case DomMessage::contentChanged: sink_->contentChanged(handle); return;
             case DomMessage::focused:
@@ -413,6 +460,8 @@ private:
     WindowManagement windows_;
     std::map<NativeHandle, Element> elements_;
     std::map<NativeHandle, WindowGeometry> geometry_;
+    std::map<NativeHandle, PictureSource> backgrounds_, pictures_;
+    std::map<NativeHandle, LabelLook> labels_;
     NativeHandle nextHandle_ = 1;
     ProgramMessages messages_;
     bool started_ = false;
