@@ -237,7 +237,8 @@ suite_program() {
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
   e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
-  q_expect_ink "the rose at scale" "$(q_read --ink && e2e_control_line class=QuenvoPicture <<<"$q_state")" $q_ink96_rose
+  q_read --ink
+  q_expect_ink "the rose at scale" "$(e2e_control_line class=QuenvoPicture <<<"$q_state")" $q_ink96_rose
   # A click on MainWindow does nothing.
   local before
   before=$(q_text $q_problem)

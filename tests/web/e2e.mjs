@@ -105,6 +105,14 @@ async function plays(page, windowName) {
   return seen.size > 1;
 }
 
+// Poses an addition and answers it rightly; CorrectWindow is open after it.
+async function answerRightly(page) {
+  await control(page, 'MainWindow', '按钮2').click();
+  const p = await problem(page);
+  await answer(page, p.result);
+  await waitForWindow(page, 'CorrectWindow');
+}
+
 // The canvases of a window (labels, pictures, the background, the rose's frames) whose pixels are
 // not the screen's at that ratio: "WxH for CSS WxH" each; none when all are sharp.
 async function blurredCanvases(page, windowName, ratio) {
@@ -371,10 +379,7 @@ const scenarios = {
       expect(`scale ${ratio}: MainWindow size in page pixels`, { width: main.width, height: main.height }, mainSize);
       if (ratio === 2) {
         await shot(page, 'main-2x.png');
-        await control(page, 'MainWindow', '按钮2').click();
-        const p = await problem(page);
-        await answer(page, p.result);
-        await waitForWindow(page, 'CorrectWindow');
+        await answerRightly(page);
         expect('scale 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
         await shot(page, 'correct-2x.png');
       }
@@ -386,10 +391,7 @@ const scenarios = {
   // every canvas is painted again at the new ratio, the rose keeps playing, and nothing else moves.
   async rescale() {
     const { context, page } = await open(page_.url);
-    await control(page, 'MainWindow', '按钮2').click();
-    const p = await problem(page);
-    await answer(page, p.result);
-    await waitForWindow(page, 'CorrectWindow');
+    await answerRightly(page);
     const before = await windowState(page, 'CorrectWindow');
     const cdp = await context.newCDPSession(page);
     for (const [i, ratio] of [2, 1.25, 0.5, 1].entries()) {
@@ -399,7 +401,7 @@ const scenarios = {
       await cdp.send('Emulation.setEmulatedMedia', { media: i % 2 ? '' : 'screen' });
       for (const name of ['MainWindow', 'CorrectWindow']) {
         let blurred = [];
-        for (let i = 0; i < 50; ++i) {
+        for (let tries = 0; tries < 50; ++tries) {
           blurred = await blurredCanvases(page, name, ratio);
           if (!blurred.length) break;
           await page.waitForTimeout(100);

@@ -96,7 +96,6 @@ mergeInto(LibraryManager.library, {
         QuenvoDom.watchRatio();
       }, {once: true});
     },
-    currentRatio: function() { return Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4); },
 
     // Tab, Enter and Esc are the program's: the browser's own handling of them (moving the focus
     // through the page, clicking a focused button) never runs. An input method's Enter, which
@@ -345,7 +344,7 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_screen_height: function() { return QuenvoDom.screen.clientHeight; },
   quenvo_dom_pixel_ratio__deps: ['$QuenvoDom'],
   quenvo_dom_pixel_ratio: function() {
-    QuenvoDom.ratio = QuenvoDom.currentRatio();
+    QuenvoDom.ratio = Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4);
     return QuenvoDom.ratio;
   },
 
