@@ -94,12 +94,17 @@ async function exitCode(page) {
   await page.locator('#ended:not([hidden])').waitFor({ timeout: 5000 });
   return page.evaluate(() => document.body.dataset.exitCode);
 }
-// Whether the rose shows more than one picture within two seconds, as a person sees it.
-async function plays(page, windowName) {
+// Whether the rose shows more than one picture within two seconds, as a person sees it. With a
+// DevTools session the pictures are taken through it: Playwright's own screenshots put back the
+// context's pixel ratio, undoing one the session has set.
+async function plays(page, windowName, cdp = null) {
   const rose = page.locator(`.qwindow[data-name="${windowName}"] .qpicture`);
+  const box = cdp && await rose.boundingBox();
+  const take = async () => (cdp ? (await cdp.send('Page.captureScreenshot', { clip: { ...box, scale: 1 } })).data
+                                : (await rose.screenshot()).toString('base64'));
   const seen = new Set();
   for (let i = 0; i < 20 && seen.size < 2; ++i) {
-    seen.add((await rose.screenshot()).toString('base64'));
+    seen.add(await take());
     await page.waitForTimeout(100);
   }
   return seen.size > 1;
@@ -408,11 +413,9 @@ const scenarios = {
         }
         expect(`rescale to ${ratio}: ${name}'s canvases at the screen's pixels`, blurred, []);
       }
-      if (ratio === 2) {
-        expect('rescale to 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
-        await shot(page, 'correct-rescaled-2x.png');
-      }
-      expect(`rescale to ${ratio}: the rose plays`, await plays(page, 'CorrectWindow'), true);
+      if (ratio === 2) expect('rescale to 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
+      // Through the session: Playwright's own pictures would undo the ratio just set.
+      expect(`rescale to ${ratio}: the rose plays`, await plays(page, 'CorrectWindow', cdp), true);
       const now = await windowState(page, 'CorrectWindow');
       expect(`rescale to ${ratio}: CorrectWindow stays`, { left: now.left, top: now.top, width: now.width, height: now.height, active: now.active },
         { left: before.left, top: before.top, width: before.width, height: before.height, active: true });
