@@ -118,6 +118,44 @@ q_expect_spoken() {
   done
 }
 
+# A screen reader reviewing a window walks it from its client object: what it reaches, one child a
+# line as "ROLE NAME VALUE" (quoted texts; none or an error code where there is none), walked both
+# ways it may walk (through the object's enumeration, and by accChild by number). Each way
+# must reach the rows given, in order. q_expect_walk WHAT HWND ROW...
+q_walk() {  # hwnd, enum|index
+  grep "^child window=$1 via=$2 " <<<"$q_state" |
+    sed -n 's/.* role=\([^ ]*\) name=\("[^"]*"\|[^ ]*\) value=\("[^"]*"\|[^ ]*\) state=.*/\1 \2 \3/p'
+}
+q_expect_walk() {
+  local what=$1 hwnd=$2 via expected
+  shift 2
+  expected=$(printf '%s\n' "$@")
+  q_read --walk
+  for via in enum index; do
+    e2e_expect "screen reader walks $what ($via)" "$(q_walk "$hwnd" $via)" "$expected"
+  done
+}
+
+# What a screen reader hears while a dialog opens and goes: a listener hooked before the action
+# (q_listen), read once the dialog has gone. A line per event, "dialogstart|dialogend|focus HWND".
+q_listen() {
+  q_events=$E2E_OUT/events-$((++q_listens)).txt
+  driver events "$(e2e_scaled 30000)" >"$q_events" 2>&1 &
+  q_listener=$!
+  e2e_until 'grep -q "^ready" "$q_events"' || e2e_log "e2e: the event listener did not start: $(cat "$q_events")"
+}
+q_listens=0
+# The dialog announced, then the focus on its button, then the dialog gone: what else is heard
+# between (the focus passing through the dialog itself, back to MainWindow) is left out.
+# q_expect_heard WHAT DIALOG-HWND BUTTON-HWND
+q_expect_heard() {
+  local what=$1 dialog=$2 button=$3
+  wait "$q_listener" || true
+  e2e_expect "screen reader hears $what open, its button, then its end" \
+    "$(sed -n 's/^event \([a-z]*\) hwnd=\([^ ]*\) .*/\1 \2/p' "$q_events" | grep -E "^dialog[a-z]+ $dialog\$|^focus $button\$" | uniq)" \
+    "$(printf 'dialogstart %s\nfocus %s\ndialogend %s' "$dialog" "$button" "$dialog")"
+}
+
 # Polls until the shell condition holds on a fresh state (about 10 s at most, times the factor).
 # On giving up it shows the state it last read.
 q_until() { e2e_until "q_read && { $1; }" || { e2e_log "e2e: the last state:"$'\n'"$q_state"; return 1; }; }
@@ -181,7 +219,7 @@ q_distinct_shots() { e2e_distinct_shots "$E2E_OUT" q_shot_window "$1"; }
 # are posed instead of twenty and the about window opens once.
 suite_program() {
   local program=$1 fault_program=${2:-} alloc_fault_program=${3:-} subset=${E2E_SUBSET:-0}
-  local verdict about box client expected
+  local verdict about box client expected about_hwnd
   q_layout
 
   # --- Start: title, size, centred, the focus in 编辑框1, the range boxes.
@@ -211,6 +249,11 @@ suite_program() {
   # own window called by its title, its boxes by the names nobody sees.
   q_expect_spoken "MainWindow|10 Pimbo“Quenvo”V2.5" "box $q_problem|42 题目和答案" "box $q_right|42 答对次数" \
     "box $q_wrong|42 答错次数" "box $q_low|42 范围下限" "box $q_high|42 范围上限"
+  # Walked, it reaches every box with its value and every button by its caption (wine's standard
+  # object of a button reads as a client area, role 10, not as a push button).
+  q_expect_walk MainWindow "$(e2e_field "$q_main" hwnd)" '42 "题目和答案" ""' '42 "答对次数" ""' '42 "答错次数" ""' \
+    '42 "范围下限" "0"' '42 "范围上限" "30"' '10 "“电脑Pimbo”判断对错" none' '10 "+" none' '10 "-" none' '10 "×" none' \
+    '10 "÷" none'
 
   # --- A right answer: CorrectWindow, modal; OK closes it; the counters; the next problem.
   q_pose "$q_plus" +
@@ -219,8 +262,11 @@ suite_program() {
     "$(( ${#q_a} + ${#q_b} + 2 )),$(( ${#q_a} + ${#q_b} + 2 ))"
   e2e_expect "focus in 编辑框1 for the answer" "$(e2e_field "$(q_control $q_problem)" focused)" 1
   e2e_shot main-problem "$(e2e_field "$q_main" hwnd)"
+  q_listen
   q_answer "$(q_expected)"
   verdict=$(q_window $q_verdict_size)
+  local verdict_hwnd ok_hwnd
+  verdict_hwnd=$(e2e_field "$verdict" hwnd) ok_hwnd=$(e2e_field "$(q_control $q_verdict_ok)" hwnd)
   e2e_expect "CorrectWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
   local centred
   centred=$(q_centred "$q_verdict_size")
@@ -234,6 +280,8 @@ suite_program() {
   e2e_expect "MainWindow disabled" "$(e2e_field "$q_main" enabled)" 0
   # A dialog called by its verdict, with the verdict, the rose and the box in it.
   q_expect_spoken "verdict|18 解答正确" "label|41 解答正确" "rose|40 闪光的玫瑰" "box $q_verdict_box|42 笑脸"
+  q_expect_walk CorrectWindow "$verdict_hwnd" '10 "确定" none' '40 "闪光的玫瑰" none' '41 "解答正确" none' \
+    '42 "笑脸" "(*^__^*)"'
   e2e_shot correct "$(e2e_field "$verdict" hwnd)"
   e2e_shot screen-correct
   e2e_expect "the rose plays" "$(( $(q_distinct_shots "$(e2e_field "$verdict" hwnd)") > 1 ))" 1
@@ -249,6 +297,7 @@ suite_program() {
   e2e_expect "CorrectWindow stays active" "$(e2e_field "$(q_window $q_verdict_size)" active)" 1
   q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
   q_until '[ -z "$(q_window $q_verdict_size)" ] && [[ "$(q_text $q_problem)" =~ ^[0-9]+\+[0-9]+=$ ]]'
+  q_expect_heard CorrectWindow "$verdict_hwnd" "$ok_hwnd"
   e2e_expect "counters after a right answer" "$(q_counters)" 1/0
   e2e_expect "MainWindow enabled again" "$(e2e_field "$q_main" enabled)" 1
   e2e_expect "MainWindow active again" "$(e2e_field "$q_main" active)" 1
@@ -261,14 +310,19 @@ suite_program() {
 
   # --- A wrong answer: WrongWindow shows the problem with its result; Esc closes it.
   expected=$(q_expected)
+  q_listen
   q_answer "$((expected + 1))"
+  verdict_hwnd=$(e2e_field "$(q_window $q_verdict_size)" hwnd) ok_hwnd=$(e2e_field "$(q_control $q_verdict_ok)" hwnd)
   e2e_expect "WrongWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答错误
   e2e_expect "WrongWindow box" "$(q_text $q_verdict_box)" "$q_a+$q_b=$expected"
   e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window $q_verdict_size)" rounded)" 1
   q_expect_spoken "verdict|18 解答错误" "label|41 解答错误" "rose|40 枯萎的玫瑰" "box $q_verdict_box|42 正确答案"
+  q_expect_walk WrongWindow "$verdict_hwnd" '10 "确定" none' "42 \"正确答案\" \"$q_a+$q_b=$expected\"" \
+    '41 "解答错误" none' '40 "枯萎的玫瑰" none'
   e2e_shot wrong "$(e2e_field "$(q_window $q_verdict_size)" hwnd)"
   e2e_keys Escape
   q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 1/1 ]'
+  q_expect_heard WrongWindow "$verdict_hwnd" "$ok_hwnd"
   e2e_expect "counters after a wrong answer" "$(q_counters)" 1/1
 
   # --- Division over the range 5 and 0: the judge takes the truncated quotient, 0 for a zero divisor.
@@ -321,6 +375,7 @@ suite_program() {
     client=$(e2e_field "$q_main" client)
     local cx=${client%%,*} rest=${client#*,}
     local cy=${rest%%,*}
+    [ "$round" = 1 ] && q_listen
     e2e_click_at $((cx + $(q_px 25))) $((cy - $(q_px 10)))
     driver wait "class=#32768" "$(e2e_scaled 5000)" >/dev/null  # the drop-down menu is open
     e2e_click_at $((cx + $(q_px 35))) $((cy + $(q_px 10)))
@@ -340,6 +395,8 @@ suite_program() {
       local spoken
       spoken=$(sed 's/\\r\\n/ /g; s/  */ /g; s/^ //; s/ $//' <<<"$label")
       q_expect_spoken "about|18 $spoken" "about label|41 $spoken"
+      q_expect_walk AboutWindow "$(e2e_field "$about" hwnd)" "41 \"$spoken\" none" '10 "确定" none'
+      about_hwnd=$(e2e_field "$about" hwnd) ok_hwnd=$(e2e_field "$(q_control $q_about_ok)" hwnd)
     fi
     local left top right bottom caption_bottom
     IFS=, read -r left top right bottom <<<"$(e2e_field "$about" rect)"
@@ -350,6 +407,7 @@ suite_program() {
       e2e_click_at $((right - $(q_px 10))) $(((top + caption_bottom) / 2))
     fi
     q_until '[ -z "$(q_window $q_about_size)" ]'
+    [ "$round" = 1 ] && q_expect_heard AboutWindow "$about_hwnd" "$ok_hwnd"
     e2e_expect "AboutWindow closed, MainWindow enabled ($round)" "$(e2e_field "$q_main" enabled)" 1
   done
 

@@ -433,10 +433,16 @@ struct Accessible {
     std::wstring name;
     long role = 0, state = 0;
 };
+Accessible readAccessible(IAccessible* object);
 Accessible accessibleOf(HWND hwnd) {
     IAccessible* object = nullptr;
     const HRESULT found = AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
     if (FAILED(found) || !object) return {L"(no object)"};
+    const Accessible read = readAccessible(object);
+    object->Release();
+    return read;
+}
+Accessible readAccessible(IAccessible* object) {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
@@ -449,7 +455,6 @@ Accessible accessibleOf(HWND hwnd) {
     VariantClear(&value);
     if (SUCCEEDED(object->get_accState(self, &value)) && value.vt == VT_I4) read.state = value.lVal;
     VariantClear(&value);
-    object->Release();
     return read;
 }
 
@@ -487,6 +492,68 @@ TEST_F(Win32Port, AScreenReaderReadsWhatAPersonSees) {
     destroyWindow({testWindow}, true);
 }
 
+// A screen reader reviewing a dialog walks its client object's children, by enumeration
+// (IEnumVARIANT, which AccessibleChildren takes first) or by number (accChild): either way it
+// reaches every control as itself.
+TEST_F(Win32Port, AScreenReaderWalksADialogToEveryControl) {
+    ASSERT_TRUE(loadWindow(roundWindow));
+    IAccessible* dialog = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(windowOf(roundWindow), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&dialog)),
+              S_OK);
+    const std::vector<std::pair<std::wstring, long>> expected{
+        {L"解答正确", ROLE_SYSTEM_STATICTEXT}, {L"闪光的玫瑰", ROLE_SYSTEM_GRAPHIC}, {L"笑脸", ROLE_SYSTEM_TEXT}};
+    long count = 0;
+    ASSERT_EQ(dialog->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, static_cast<long>(expected.size()));
+
+    const auto readChild = [](IDispatch* dispatch) {
+        IAccessible* object = nullptr;
+        if (!dispatch || FAILED(dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object))))
+            return std::pair<std::wstring, long>{L"(a bare number)", 0};
+        const Accessible read = readAccessible(object);
+        object->Release();
+        return std::pair{read.name, read.role};
+    };
+    IEnumVARIANT* enumeration = nullptr;
+    ASSERT_EQ(dialog->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(&enumeration)), S_OK);
+    std::vector<VARIANT> children(expected.size() + 1);  // one more than there are: the enumeration stops at the end
+    ULONG obtained = 0;
+    ASSERT_EQ(enumeration->Reset(), S_OK);
+    EXPECT_EQ(enumeration->Next(count + 1, children.data(), &obtained), S_FALSE);
+    ASSERT_EQ(obtained, static_cast<ULONG>(count));
+    std::vector<std::pair<std::wstring, long>> enumerated, numbered;
+    for (ULONG i = 0; i < obtained; ++i) {
+        enumerated.push_back(readChild(children[i].vt == VT_DISPATCH ? children[i].pdispVal : nullptr));
+        VariantClear(&children[i]);
+    }
+    // AccessibleChildren's own steps: back to the start, past the first, the rest.
+    enumeration->Reset();
+    EXPECT_EQ(enumeration->Skip(1), S_OK);
+    EXPECT_EQ(enumeration->Next(count + 1, children.data(), &obtained), S_FALSE);
+    EXPECT_EQ(obtained, static_cast<ULONG>(count - 1));
+    for (ULONG i = 0; i < obtained; ++i) VariantClear(&children[i]);
+    EXPECT_EQ(enumeration->Skip(1), S_FALSE) << "nothing left to skip";
+    enumeration->Release();
+    for (long i = 1; i <= count; ++i) {
+        VARIANT id{};
+        id.vt = VT_I4;
+        id.lVal = i;
+        IDispatch* dispatch = nullptr;
+        EXPECT_EQ(dialog->get_accChild(id, &dispatch), S_OK) << i;
+        numbered.push_back(readChild(dispatch));
+        if (dispatch) dispatch->Release();
+    }
+    EXPECT_EQ(enumerated, expected);
+    EXPECT_EQ(numbered, expected);
+    // The dialog itself keeps its role and name.
+    const Accessible self = readAccessible(dialog);
+    EXPECT_EQ(self.name, L"解答正确");
+    EXPECT_EQ(self.role, ROLE_SYSTEM_DIALOG);
+    dialog->Release();
+    destroyWindow({roundWindow}, true);
+}
+
 // Windows' own DLLs come from the system folder, with the loader's search flag and, as on a
 // loader that refuses it, by the folder's path; a DLL that is not there is not found either way.
 TEST(SystemLibraries, LoadFromTheSystemFolderWithTheSearchFlagOrWithout) {
@@ -515,9 +582,11 @@ TEST_F(Win32Port, WithAnAccessibilityFunctionMissingTheWindowAnswersAsItsOwn) {
     const HWND dialog = windowOf(roundWindow);
     const AccessibleIdentity identity{ROLE_SYSTEM_DIALOG, L"解答正确"};
     const AccessibilityFunctions& found = systemAccessibilityFunctions();
-    ASSERT_TRUE(found.complete()) << "wine's oleacc, ole32 and oleaut32 have all four";
+    ASSERT_TRUE(found.complete()) << "wine's oleacc, ole32 and oleaut32 have all five";
 
-    AccessibilityFunctions withoutCreate = found, withoutLresult = found, withoutCom = found, withoutString = found;
+    AccessibilityFunctions withoutCreate = found, withoutLresult = found, withoutCom = found, withoutString = found,
+                           withoutFromWindow = found;
+    withoutFromWindow.accessibleObjectFromWindow = nullptr;
     withoutCreate.createStdAccessibleObject = nullptr;
     withoutLresult.lresultFromObject = nullptr;
     withoutCom.coInitializeEx = nullptr;
@@ -531,13 +600,14 @@ TEST_F(Win32Port, WithAnAccessibilityFunctionMissingTheWindowAnswersAsItsOwn) {
         {"no LresultFromObject", withoutLresult},
         {"no CoInitializeEx", withoutCom},
         {"no SysAllocStringLen", withoutString},
+        {"no AccessibleObjectFromWindow", withoutFromWindow},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, row.functions), 0);
     }
 
-    // With all four the wrapper answers, and its answer is an object a client can take.
+    // With all five the wrapper answers, and its answer is an object a client can take.
     const LRESULT answer = accessibleObjectAnswer(dialog, 0, OBJID_CLIENT, identity, found);
     ASSERT_GT(answer, 0);
     IAccessible* object = nullptr;

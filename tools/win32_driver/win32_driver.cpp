@@ -14,9 +14,12 @@
 //
 // Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
 // area. Commands:
-//   dump [--all] [--ink] [--a11y]        the program's windows (all visible windows with --all);
+//   dump [--all] [--ink] [--a11y] [--walk]  the program's windows (all visible windows with --all);
 //                                        --ink adds what each control shows drawn: the box, in its
-//                                        client area, of the pixels unlike its most common colour
+//                                        client area, of the pixels unlike its most common colour;
+//                                        --walk each window's children as a screen reader walks them
+//   events [ms]                          what a screen reader hears: dialogs opening and going, the
+//                                        focus moving, until a dialog has gone
 //   wait TEXT [ms]  /  wait-not TEXT [ms]  until the dump holds (or no longer holds) TEXT
 //   shot FILE.png [hwnd]                 a PNG of the screen, or of one window's outer rectangle
 //   close hwnd | close owner             posts WM_CLOSE to that window, or to the hidden owner
@@ -99,6 +102,7 @@ struct Options {
     bool all = false;
     bool ink = false;
     bool a11y = false;
+    bool walk = false;
     std::set<std::wstring> classes{L"QuenvoWindow", L"QuenvoOwner"};
 };
 
@@ -245,6 +249,86 @@ std::string accessibleOf(HWND hwnd) {
     return out;
 }
 
+// " role=N name="…" value="…" state=0x…" of one object, or of a child it numbers, as a screen
+// reader reads it; a question refused shows as its error (role=0x80070057 for E_INVALIDARG).
+std::string readAccessible(IAccessible* object, LONG child) {
+    VARIANT id{};
+    id.vt = VT_I4;
+    id.lVal = child;
+    const auto failed = [](HRESULT result) { return hex(reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<unsigned long>(result)))); };
+    std::string out = " role=";
+    VARIANT role{};
+    HRESULT result = object->get_accRole(id, &role);
+    out += SUCCEEDED(result) && role.vt == VT_I4 ? std::to_string(role.lVal) : failed(result);
+    VariantClear(&role);
+    for (const bool name : {true, false}) {
+        BSTR text = nullptr;
+        result = name ? object->get_accName(id, &text) : object->get_accValue(id, &text);
+        out += name ? " name=" : " value=";
+        out += result == S_OK ? quoted(text ? text : L"") : SUCCEEDED(result) ? "none" : failed(result);
+        SysFreeString(text);
+    }
+    VARIANT state{};
+    result = object->get_accState(id, &state);
+    out += " state=";
+    out += SUCCEEDED(result) && state.vt == VT_I4 ? hex(reinterpret_cast<void*>(static_cast<std::uintptr_t>(state.lVal))) : failed(result);
+    VariantClear(&state);
+    return out;
+}
+
+// One line per child of a window's client object, walked both ways screen readers walk it:
+// "via=enum", through the object's IEnumVARIANT (what AccessibleChildren takes first; "via=enum
+// none" where the object has none), and "via=index", by accChildCount and accChild (what it falls
+// back to). A child handed out as an object is read as itself, one handed out as a number is read
+// through its parent.
+//   child window=0x… via=enum|index n=N kind=object|number role=… name="…" value="…" state=0x…
+void walkWindow(std::string& out, HWND hwnd) {
+    IAccessible* parent = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&parent))) ||
+        !parent) {
+        out += "child window=" + hex(hwnd) + " via=none\n";
+        return;
+    }
+    const auto line = [&](const char* via, long n, IDispatch* dispatch, LONG number) {
+        out += "child window=" + hex(hwnd) + " via=" + via + " n=" + std::to_string(n);
+        IAccessible* object = nullptr;
+        if (dispatch && SUCCEEDED(dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object))) && object) {
+            out += " kind=object" + readAccessible(object, CHILDID_SELF);
+            object->Release();
+        } else {
+            out += " kind=number" + readAccessible(parent, number);
+        }
+        out += '\n';
+    };
+    long count = 0;
+    parent->get_accChildCount(&count);
+    IEnumVARIANT* enumeration = nullptr;
+    if (FAILED(parent->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(&enumeration))) || !enumeration) {
+        out += "child window=" + hex(hwnd) + " via=enum none\n";
+    } else {
+        enumeration->Reset();
+        VARIANT child{};
+        ULONG fetched = 0;
+        for (long n = 1; enumeration->Next(1, &child, &fetched) == S_OK && fetched == 1; ++n) {
+            line("enum", n, child.vt == VT_DISPATCH ? child.pdispVal : nullptr, child.vt == VT_I4 ? child.lVal : 0);
+            VariantClear(&child);
+        }
+        enumeration->Release();
+    }
+    if (count > 0) {
+        for (long i = 1; i <= count; ++i) {
+            VARIANT id{};
+            id.vt = VT_I4;
+            id.lVal = i;
+            IDispatch* dispatch = nullptr;
+            if (parent->get_accChild(id, &dispatch) != S_OK) dispatch = nullptr;
+            line("index", i, dispatch, i);
+            if (dispatch) dispatch->Release();
+        }
+    }
+    parent->Release();
+}
+
 // Appends " key=value"; built piece by piece rather than by long chains of +.
 void field(std::string& out, const char* key, const std::string& value) {
     out += ' ';
@@ -255,7 +339,7 @@ void field(std::string& out, const char* key, const std::string& value) {
 void flag(std::string& out, const char* key, bool value) { field(out, key, value ? "1" : "0"); }
 
 // With inkDpi (the screen's dpi) non-zero, each control's ink too.
-void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int inkDpi, bool a11y) {
+void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int inkDpi, bool a11y, bool walk) {
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
     GUITHREADINFO gui{};
@@ -321,6 +405,7 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int ink
         field(out, "text", quoted(windowText(child)));
         out += '\n';
     }
+    if (walk) walkWindow(out, hwnd);
 }
 
 std::string dump(const Options& options) {
@@ -334,7 +419,7 @@ std::string dump(const Options& options) {
         DWORD process = 0;
         GetWindowThreadProcessId(hwnd, &process);
         if (!options.all && !processes.count(process)) continue;
-        describeWindow(out, hwnd, z++, foreground, inkDpi, options.a11y);
+        describeWindow(out, hwnd, z++, foreground, inkDpi, options.a11y, options.walk);
     }
     return out;
 }
@@ -465,6 +550,48 @@ int dpiChange(HWND window, int dpi) {
     return status;
 }
 
+// The events a screen reader hears from the program, hooked out of context as Narrator and NVDA
+// hook them: a dialog opening and going, the focus moving. Printed as they come, after a first
+// "ready" line, until a dialog has gone (and a little longer, for what follows it) or the time
+// given has passed:
+//   event dialogstart|dialogend|focus hwnd=0x… class=… id=N
+bool dialogEnded = false;
+DWORD dialogEndedAt = 0;
+
+void CALLBACK heardEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+    const char* name = event == EVENT_SYSTEM_DIALOGSTART ? "dialogstart" : event == EVENT_SYSTEM_DIALOGEND ? "dialogend" : "focus";
+    // Class and id only: both come without a message to the program, which may be busy sending
+    // this very event.
+    writeOut(std::string("event ") + name + " hwnd=" + hex(hwnd) + " class=" + utf8(className(hwnd)) +
+             " id=" + std::to_string(GetDlgCtrlID(hwnd)) + "\n");
+    if (event == EVENT_SYSTEM_DIALOGEND && !dialogEnded) dialogEnded = true, dialogEndedAt = GetTickCount();
+}
+
+int listen(const Options& options, DWORD timeout) {
+    const std::set<DWORD> processes = programProcesses(options);
+    if (processes.empty()) {
+        writeOut("events: no program running\n");
+        return 1;
+    }
+    std::vector<HWINEVENTHOOK> hooks;
+    for (const DWORD process : processes)
+        for (const auto& [first, last] : {std::pair{EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND},
+                                          std::pair{EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS}})
+            hooks.push_back(SetWinEventHook(first, last, nullptr, heardEvent, process, 0, WINEVENT_OUTOFCONTEXT));
+    writeOut("ready\n");
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD now = GetTickCount();
+        if (now - start > timeout || (dialogEnded && now - dialogEndedAt > 500)) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    for (const HWINEVENTHOOK hook : hooks)
+        if (hook) UnhookWinEvent(hook);
+    return 0;
+}
+
 // A window handle given on the command line, in decimal or 0x hexadecimal.
 HWND handleArgument(const std::wstring& text) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(text.c_str(), nullptr, 0)));
@@ -472,7 +599,7 @@ HWND handleArgument(const std::wstring& text) {
 
 int usage() {
     writeOut("usage: win32_driver [--class NAME]... dump [--all] [--ink] [--a11y] | wait TEXT [ms] | wait-not TEXT [ms] | "
-             "shot FILE.png [hwnd] | close hwnd|owner | dpichange hwnd DPI\n");
+             "shot FILE.png [hwnd] | close hwnd|owner | dpichange hwnd DPI | events [ms]\n");
     return 2;
 }
 
@@ -497,9 +624,10 @@ int wmain(int argc, wchar_t** argv) {
             if (args[i] == L"--all") options.all = true;
             if (args[i] == L"--ink") options.ink = true;
             if (args[i] == L"--a11y") options.a11y = true;
+            if (args[i] == L"--walk") options.walk = true;
         }
         // The program's objects come through COM.
-        if (options.a11y) CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (options.a11y || options.walk) CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         writeOut(dump(options));
         return 0;
     }
@@ -522,6 +650,8 @@ int wmain(int argc, wchar_t** argv) {
             Sleep(50);
         }
     }
+    if (command == L"events")
+        return listen(options, args.size() > 1 ? static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)) : 10000);
     if (command == L"shot" && args.size() >= 2) {
         return shot(args[1], args.size() > 2 ? handleArgument(args[2]) : nullptr);
     }

@@ -1,7 +1,8 @@
 // What Narrator, NVDA and other screen readers are told of the port's own windows and controls,
 // where the system's standard object would say too little: a painted label is static text, a
 // picture box a graphic called by what it shows, an edit box has a name no caption gives it, a
-// window without a title is a dialog called by its message.
+// window without a title is a dialog called by its message, and every window's controls are
+// reached by walking it.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,10 @@ struct AccessibilityFunctions {
     decltype(&LresultFromObject) lresultFromObject = nullptr;
     decltype(&CoInitializeEx) coInitializeEx = nullptr;
     decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
-    bool complete() const { return createStdAccessibleObject && lresultFromObject && coInitializeEx && sysAllocStringLen; }
+    decltype(&AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;  // the controls, as children
+    bool complete() const {
+        return createStdAccessibleObject && lresultFromObject && coInitializeEx && sysAllocStringLen && accessibleObjectFromWindow;
+    }
 };
 
 // A DLL of Windows' own, from the system folder only: never the program's folder or the current
@@ -34,9 +38,10 @@ HMODULE loadSystemLibrary(const wchar_t* name, bool useSearchFlag = true);
 const AccessibilityFunctions& systemAccessibilityFunctions();
 
 // The answer to WM_GETOBJECT: for the client area, the system's standard object of the window
-// wearing that identity; 0 for other objects, or when no object can be made or a function is
-// missing, so the window answers as it would without the wrapper. The functions are looked up
-// only for a question the wrapper answers.
+// wearing that identity (an empty one changes nothing of it) and with the window's controls as
+// its children; 0 for other objects, or when no object can be made or a function is missing, so
+// the window answers as it would without the wrapper. The functions are looked up only for a
+// question the wrapper answers.
 LRESULT accessibleObjectAnswer(HWND hwnd, WPARAM wParam, LPARAM lParam, const AccessibleIdentity& identity);
 LRESULT accessibleObjectAnswer(HWND hwnd, WPARAM wParam, LPARAM lParam, const AccessibleIdentity& identity,
                                const AccessibilityFunctions& functions);

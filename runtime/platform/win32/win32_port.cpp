@@ -624,6 +624,9 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             if (sink) sink->lostFocus(self);
             return 0;
         case WM_SHOWWINDOW:
+            // Announced here, before the activation that follows moves the focus onto the dialog's
+            // button, so that a screen reader says which dialog opened before what has the focus.
+            if (wParam) announceDialog(hwnd, *state, true);
             // Animations play while their window is on screen.
             for (auto& control : state->controls) {
                 if (control->kind != ControlKind::pictureBox) continue;
@@ -639,6 +642,7 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_WINDOWPOSCHANGED: {
             const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            // Also a window shown or hidden without WM_SHOWWINDOW (by SetWindowPos alone).
             if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) announceDialog(hwnd, *state, (flags & SWP_SHOWWINDOW) != 0);
             break;  // DefWindowProc reports the move and the size
         }
