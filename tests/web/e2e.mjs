@@ -119,25 +119,60 @@ async function answerRightly(page) {
 }
 
 // The canvases of a window (labels, pictures, the background, the rose's frames) whose pixels are
-// not the screen's at that ratio: "WxH for CSS WxH" each; none when all are sharp.
-async function blurredCanvases(page, windowName, ratio) {
-  return page.evaluate(([name, ratio]) => [...document.querySelectorAll(`.qwindow[data-name="${name}"] canvas`)]
-    .map((c) => [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height])
-    .filter(([w, h, cw, ch]) => w !== Math.round(cw * ratio) || h !== Math.round(ch * ratio))
-    .map(([w, h, cw, ch]) => `${w}x${h} for CSS ${cw}x${ch}`), [windowName, ratio]);
+// not the screen's at that ratio, or that show one colour only: "WxH for CSS WxH" or "WxH blank"
+// each; none when all are sharp and painted. A window without canvases has painted nothing.
+async function canvasFaults(page, windowName, ratio) {
+  return page.evaluate(([name, ratio]) => {
+    const canvases = [...document.querySelectorAll(`.qwindow[data-name="${name}"] canvas`)];
+    if (!canvases.length) return [`${name} has no canvases`];
+    const found = [];
+    for (const c of canvases) {
+      const { width: cw, height: ch } = c.getBoundingClientRect();
+      if (c.width !== Math.round(cw * ratio) || c.height !== Math.round(ch * ratio))
+        found.push(`${c.width}x${c.height} for CSS ${cw}x${ch}`);
+      else if (!c.width || !c.height || new Set(new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer)).size < 2)
+        found.push(`${c.width}x${c.height} blank`);
+    }
+    return found;
+  }, [windowName, ratio]);
 }
-// Whole factors repeat pixels: every 2x2 block of the rose is one colour.
-async function roseInBlocks(page) {
-  return page.evaluate(() => {
-    const canvas = document.querySelector('.qwindow[data-name="CorrectWindow"] .qpicture canvas');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let y = 0; y < canvas.height; y += 2)
-      for (let x = 0; x < canvas.width; x += 2)
-        for (const [dx, dy] of [[1, 0], [0, 1], [1, 1]])
-          for (let c = 0; c < 4; ++c)
-            if (data[((y + dy) * canvas.width + x + dx) * 4 + c] !== data[(y * canvas.width + x) * 4 + c]) return false;
-    return true;
-  });
+
+// The right-answer rose: 15 frames of 48 x 48 pixels.
+const rightRose = { frames: 15, side: 48 };
+// What is wrong with the frames of a window's rose in the strip the browser animates, at the
+// screen's pixels: the strip's size, and each frame, read at its own place in the strip: not fully
+// opaque (the box's background is drawn into every frame), a single colour, not in whole blocks
+// at a whole ratio, or unlike the first frame in more than a tenth of its pixels (only a few
+// glints move between frames). None when all is well.
+async function roseFrameFaults(page, windowName, ratio, rose) {
+  return page.evaluate(([name, ratio, rose]) => {
+    const strip = document.querySelector(`.qwindow[data-name="${name}"] .qpicture .qframes canvas`);
+    if (!strip) return ['no strip of frames'];
+    const side = Math.round(rose.side * ratio);
+    if (strip.width !== side || strip.height !== side * rose.frames)
+      return [`strip ${strip.width}x${strip.height}, expected ${side}x${side * rose.frames}`];
+    const pixels = new Uint32Array(strip.getContext('2d').getImageData(0, 0, strip.width, strip.height).data.buffer);
+    const at = (k, x, y) => pixels[(k * side + y) * side + x];
+    const faults = [];
+    const block = Number.isInteger(ratio) ? ratio : 1;
+    for (let k = 0; k < rose.frames; ++k) {
+      const colours = new Set();
+      let transparent = 0, unblocked = 0, differing = 0;
+      for (let y = 0; y < side; ++y)
+        for (let x = 0; x < side; ++x) {
+          const p = at(k, x, y);
+          colours.add(p);
+          if (p >>> 24 !== 255) ++transparent;  // little-endian: alpha is the high byte
+          if (p !== at(k, x - x % block, y - y % block)) ++unblocked;
+          if (p !== at(0, x, y)) ++differing;
+        }
+      if (transparent) faults.push(`frame ${k}: ${transparent} pixels not opaque`);
+      if (colours.size < 2) faults.push(`frame ${k}: one colour`);
+      if (unblocked) faults.push(`frame ${k}: ${unblocked} pixels outside whole ${block}x${block} blocks`);
+      if (differing > side * side / 10) faults.push(`frame ${k}: ${differing} of ${side * side} pixels unlike frame 0`);
+    }
+    return faults;
+  }, [windowName, ratio, rose]);
 }
 
 const browser = await chromium.launch({
@@ -379,15 +414,27 @@ const scenarios = {
   async scale() {
     for (const ratio of [1.5, 2]) {
       const { context, page } = await open(page_.url, { deviceScaleFactor: ratio });
-      expect(`scale ${ratio}: canvases at the screen's pixels`, await blurredCanvases(page, 'MainWindow', ratio), []);
+      expect(`scale ${ratio}: MainWindow's canvases at the screen's pixels`, await canvasFaults(page, 'MainWindow', ratio), []);
       const main = await windowState(page, 'MainWindow');
       expect(`scale ${ratio}: MainWindow size in page pixels`, { width: main.width, height: main.height }, mainSize);
-      if (ratio === 2) {
-        await shot(page, 'main-2x.png');
-        await answerRightly(page);
-        expect('scale 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
-        await shot(page, 'correct-2x.png');
-      }
+      if (ratio === 2) await shot(page, 'main-2x.png');
+      await answerRightly(page);
+      expect(`scale ${ratio}: CorrectWindow's canvases at the screen's pixels`, await canvasFaults(page, 'CorrectWindow', ratio), []);
+      expect(`scale ${ratio}: the rose's frames at the screen's pixels${ratio === 2 ? ', in whole pixel blocks' : ''}`,
+        await roseFrameFaults(page, 'CorrectWindow', ratio, rightRose), []);
+      if (ratio === 2) await shot(page, 'correct-2x.png');
+      await page.keyboard.press('Escape');
+      await waitForGone(page, 'CorrectWindow');
+      await control(page, 'MainWindow', '按钮2').click();
+      await answer(page, (await problem(page)).result + 1);
+      await waitForWindow(page, 'WrongWindow');
+      expect(`scale ${ratio}: WrongWindow's canvases at the screen's pixels`, await canvasFaults(page, 'WrongWindow', ratio), []);
+      await page.keyboard.press('Escape');
+      await waitForGone(page, 'WrongWindow');
+      await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
+      await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
+      await waitForWindow(page, 'AboutWindow');
+      expect(`scale ${ratio}: AboutWindow's canvases at the screen's pixels`, await canvasFaults(page, 'AboutWindow', ratio), []);
       await context.close();
     }
   },
@@ -407,13 +454,14 @@ const scenarios = {
       for (const name of ['MainWindow', 'CorrectWindow']) {
         let blurred = [];
         for (let tries = 0; tries < 50; ++tries) {
-          blurred = await blurredCanvases(page, name, ratio);
+          blurred = await canvasFaults(page, name, ratio);
           if (!blurred.length) break;
           await page.waitForTimeout(100);
         }
         expect(`rescale to ${ratio}: ${name}'s canvases at the screen's pixels`, blurred, []);
       }
-      if (ratio === 2) expect('rescale to 2: the rose drawn in whole pixel blocks', await roseInBlocks(page), true);
+      expect(`rescale to ${ratio}: the rose's frames at the screen's pixels${ratio === 2 ? ', in whole pixel blocks' : ''}`,
+        await roseFrameFaults(page, 'CorrectWindow', ratio, rightRose), []);
       // Through the session: Playwright's own pictures would undo the ratio just set.
       expect(`rescale to ${ratio}: the rose plays`, await plays(page, 'CorrectWindow', cdp), true);
       const now = await windowState(page, 'CorrectWindow');
