@@ -7,6 +7,7 @@ import { serve } from './serve.mjs';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 ? pairs : [...pairs, [arg.replace(/^--/, ''), all[i + 1]]]), []));
@@ -34,6 +35,8 @@ const title = 'Pimbo“Quenvo”V2.5';
 const mainSize = { width: 358, height: 262 };
 const verdictSize = { width: 176, height: 174 };
 const aboutSize = { width: 280, height: 166 };
+// The verdict windows' backgrounds: yellow-green for a right answer, light red for a wrong one.
+const yellowGreen = [128, 224, 0], lightRed = [255, 128, 128];
 
 // What the page shows of a window: place, size, whether it is on screen, active, inert.
 async function windowState(page, name) {
@@ -44,7 +47,7 @@ async function windowState(page, name) {
     return {
       left: Math.round(r.left), top: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height),
       shown: !el.hidden, active: el.classList.contains('qactive'), inert: el.inert,
-      role: el.getAttribute('role'), spoken: el.getAttribute('aria-label'), clip: el.style.clipPath,
+      role: el.getAttribute('role'), spoken: el.getAttribute('aria-label'),
       title: el.querySelector('.qtitle') ? el.querySelector('.qtitle').textContent : null,
       caption: el.querySelector('.qcaption') ? el.querySelector('.qcaption').getBoundingClientRect().height : 0,
     };
@@ -175,6 +178,80 @@ async function roseFrameFaults(page, windowName, ratio, rose) {
   }, [windowName, ratio, rose]);
 }
 
+// The pixels of a PNG as Chromium writes its screenshots: 8 bits a channel, RGB or RGBA, not
+// interlaced. Returns {width, height, rgb(x, y)}.
+function decodePng(bytes) {
+  let width = 0, height = 0, type = 0;
+  const idat = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      type = body[9];
+      if (body[8] !== 8 || (type !== 2 && type !== 6) || body[12] !== 0) throw new Error('decodePng: unexpected PNG format');
+    } else if (kind === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const channels = type === 6 ? 4 : 3, stride = width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? out[y * stride + i - channels] : 0;
+      const b = y ? out[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? out[(y - 1) * stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + i] = (x + predicted) & 255;
+    }
+  }
+  return { width, height, rgb: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
+}
+
+// Windows cut to a rounded rectangle whose corners are ellipses min(width / 5, height / 5) wide
+// and high (integer division): a radius of half that, in page pixels at every ratio.
+const cornerRadius = (size) => Math.min(Math.trunc(size.width / 5), Math.trunc(size.height / 5)) / 2;
+// The screen's pixels around a verdict window's four corners, as a person sees them, against the
+// rounded shape of that radius: pixels clear of the edge's anti-aliasing show the window's
+// background colour inside the shape and something else outside it. Returns the pixels that break
+// this, counted per corner; none when the corners are right.
+async function cornerFaults(page, windowName, ratio, radius, colour) {
+  const w = await windowState(page, windowName);
+  const picture = decodePng(await page.screenshot());
+  const margin = 1.5 / ratio + 0.25;  // the edge's anti-aliased pixels, either way
+  const faults = [];
+  for (const [cx, cy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) {
+    let wrong = 0;
+    // The corner's square, with 2 page pixels around it.
+    const x0 = cx ? w.left + w.width - radius : w.left - 2, y0 = cy ? w.top + w.height - radius : w.top - 2;
+    for (let py = Math.floor(y0 * ratio); py < Math.ceil((y0 + radius + 2) * ratio); ++py)
+      for (let px = Math.floor(x0 * ratio); px < Math.ceil((x0 + radius + 2) * ratio); ++px) {
+        // The pixel's centre in page pixels, relative to the window's centre, and its signed
+        // distance from the rounded rectangle (negative inside).
+        const x = Math.abs((px + 0.5) / ratio - w.left - w.width / 2), y = Math.abs((py + 0.5) / ratio - w.top - w.height / 2);
+        const qx = x - w.width / 2 + radius, qy = y - w.height / 2 + radius;
+        const distance = Math.hypot(Math.max(qx, 0), Math.max(qy, 0)) + Math.min(Math.max(qx, qy), 0) - radius;
+        if (Math.abs(distance) < margin) continue;
+        const isWindow = picture.rgb(px, py).every((v, i) => Math.abs(v - colour[i]) <= 2);
+        if (isWindow !== distance < 0) ++wrong;
+      }
+    if (wrong) faults.push(`${cy ? 'bottom' : 'top'} ${cx ? 'right' : 'left'}: ${wrong} pixels`);
+  }
+  return faults;
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.QUENVO_CHROMIUM || '/usr/bin/chromium',
   headless: true,
@@ -246,7 +323,8 @@ const scenarios = {
     expect('right: CorrectWindow label', await labelText(page, 'CorrectWindow'), '解答正确');
     expect('right: CorrectWindow centred, no frame', { left: correct.left, top: correct.top, width: correct.width, height: correct.height },
       { ...centred(verdictSize, viewport), ...verdictSize });
-    expect('right: CorrectWindow rounded', /^inset\(0(px)? round \d+px\)$/.test(correct.clip), true);
+    expect('right: CorrectWindow rounded by its definition',
+      await cornerFaults(page, 'CorrectWindow', 1, cornerRadius(verdictSize), yellowGreen), []);
     expect('right: a dialog called by its verdict', [correct.role, correct.spoken], ['dialog', '解答正确']);
     expect('right: CorrectWindow active', correct.active, true);
     expect('right: focus on 按钮1', await focused(page), 'CorrectWindow/按钮1');
@@ -276,6 +354,8 @@ const scenarios = {
     expect('wrong: WrongWindow label', await labelText(page, 'WrongWindow'), '解答错误');
     expect('wrong: the box shows the right result', await value(page, 'WrongWindow', '编辑框1'), `${p.a}+${p.b}=${p.result}`);
     expect('wrong: the rose plays', await plays(page, 'WrongWindow'), true);
+    expect('wrong: WrongWindow rounded by its definition',
+      await cornerFaults(page, 'WrongWindow', 1, cornerRadius(verdictSize), lightRed), []);
     await shot(page, 'wrong.png');
     await page.keyboard.press('Escape');
     await waitForGone(page, 'WrongWindow');
@@ -361,6 +441,10 @@ const scenarios = {
       await openAbout();
       const about = await windowState(page, 'AboutWindow');
       expect(`about (${way}): centred`, { left: about.left, top: about.top }, centred(aboutSize, viewport));
+      expect(`about (${way}): square corners, each pressed in the window`, await page.evaluate((a) =>
+        [[a.left, a.top], [a.left + a.width, a.top], [a.left, a.top + a.height], [a.left + a.width, a.top + a.height]]
+          .map(([x, y]) => document.elementFromPoint(x + (x > a.left ? -0.5 : 0.5), y + (y > a.top ? -0.5 : 0.5)))
+          .map((el) => el && el.closest('.qwindow') && el.closest('.qwindow').dataset.name), about), Array(4).fill('AboutWindow'));
       expect(`about (${way}): no title, a narrow caption`, [about.title, about.caption], ['', 17]);
       expect(`about (${way}): focus on 按钮1`, await focused(page), 'AboutWindow/按钮1');
       expect(`about (${way}): MainWindow inert`, (await windowState(page, 'MainWindow')).inert, true);
@@ -422,6 +506,8 @@ const scenarios = {
       expect(`scale ${ratio}: CorrectWindow's canvases at the screen's pixels`, await canvasFaults(page, 'CorrectWindow', ratio), []);
       expect(`scale ${ratio}: the rose's frames at the screen's pixels${ratio === 2 ? ', in whole pixel blocks' : ''}`,
         await roseFrameFaults(page, 'CorrectWindow', ratio, rightRose), []);
+      expect(`scale ${ratio}: CorrectWindow rounded by its definition`,
+        await cornerFaults(page, 'CorrectWindow', ratio, cornerRadius(verdictSize), yellowGreen), []);
       if (ratio === 2) await shot(page, 'correct-2x.png');
       await page.keyboard.press('Escape');
       await waitForGone(page, 'CorrectWindow');
@@ -429,6 +515,8 @@ const scenarios = {
       await answer(page, (await problem(page)).result + 1);
       await waitForWindow(page, 'WrongWindow');
       expect(`scale ${ratio}: WrongWindow's canvases at the screen's pixels`, await canvasFaults(page, 'WrongWindow', ratio), []);
+      expect(`scale ${ratio}: WrongWindow rounded by its definition`,
+        await cornerFaults(page, 'WrongWindow', ratio, cornerRadius(verdictSize), lightRed), []);
       await page.keyboard.press('Escape');
       await waitForGone(page, 'WrongWindow');
       await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
