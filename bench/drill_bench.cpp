@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "drill/problem_generator.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/values/number_reading.h"
 #include "runtime/values/random.h"
 #include "runtime/windows/window_services.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/events/life_cycle.h"
 #include "tests/support/headless_program.h"
 

@@ -2,7 +2,7 @@
 #include "drill/entry.h"
 
 #include "drill/drill_state.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/events/life_cycle.h"
 #include "runtime/values/floating_point.h"
 

@@ -6,7 +6,7 @@
 #include "drill/boxes.h"
 #include "drill/drill_state.h"
 #include "drill/problem_generator.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/values/integer_conversion.h"
 #include "runtime/values/text_operations.h"
 

@@ -4,7 +4,7 @@
 
 #include "drill/boxes.h"
 #include "drill/drill_state.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/values/integer_conversion.h"
 #include "runtime/values/number_reading.h"
 #include "runtime/values/random.h"

@@ -1,6 +1,6 @@
 // AboutWindow: the product, its maker and its author on a pink tool window, and an OK button.
 #include "drill/judging.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "ui/product.h"
 #include "ui/window_parts.h"
 

@@ -2,7 +2,7 @@
 // around an empty square, the judge button and the about menu.
 #include "drill/judging.h"
 #include "drill/problem_generator.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "ui/pictures.h"
 #include "ui/product.h"
 #include "ui/window_parts.h"

@@ -2,7 +2,7 @@
 // animated rose, a text box and an OK button. They differ in colours, texts, pictures, creation
 // order and WrongWindow's activation routine.
 #include "drill/judging.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "ui/pictures.h"
 #include "ui/window_parts.h"
 

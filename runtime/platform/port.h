@@ -3,7 +3,8 @@
 // rule, Tab/Enter/Esc, event tables, suppression, quit on the last window) lives above this line,
 // in runtime/windows and runtime/events; an implementation only does what it is asked and reports
 // what happened, in the order the platform does it. One implementation per window system: win32/
-// for the program, headless/ for native tests. Texts cross this boundary as GBK bytes.
+// for the Windows programs, qt/ for the Linux desktop one, web/ for the browser, headless/ for the
+// native tests. Texts cross this boundary as GBK bytes.
 #pragma once
 
 #include <algorithm>

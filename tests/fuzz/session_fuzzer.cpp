@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "drill/drill_state.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/values/random.h"
 #include "runtime/windows/runtime_state.h"
 #include "tests/support/headless_program.h"

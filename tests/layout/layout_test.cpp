@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "tests/support/program_definitions.h"
 
 namespace {

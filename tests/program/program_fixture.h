@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/test_heap.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/events/life_cycle.h"
 #include "runtime/windows/runtime_error.h"
 #include "runtime/windows/window_services.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "drill/drill_state.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "runtime/platform/headless/headless_port.h"
 #include "runtime/definitions/definitions.h"
 #include "runtime/windows/runtime_state.h"

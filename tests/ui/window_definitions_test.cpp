@@ -14,7 +14,7 @@
 
 #include "drill/judging.h"
 #include "drill/problem_generator.h"
-#include "drill/windows.h"
+#include "drill/window_ids.h"
 #include "ui/product.h"
 #include "tests/support/program_definitions.h"
 #include "runtime/definitions/accessible_names.h"
