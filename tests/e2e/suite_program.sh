@@ -75,6 +75,24 @@ q_expect_ink() {
   q_expect_scaled_size "$1" "${ink##*,}" "$3"
 }
 
+# Checks the rounded corner of a window of SIZE (WxH at 96 dpi, the definition's) as shown at the
+# run's scale: its corners are rounded by ellipses a fifth of its shorter side across, scaled like
+# any length. The driver's cut counts the pixels of the top row such a corner leaves out: that row's
+# pixel centres lie half a pixel down, where a circle of radius r, centred r from both edges,
+# reaches within r - sqrt(r - 1/4) of the left edge. One pixel either way for the rasterising.
+# q_expect_corner NAME WINDOW_LINE SIZE
+q_expect_corner() {
+  local name=$1 line=$2 width=${3%x*} height=${3#*x} across expected cut
+  across=$(q_px $(((width < height ? width : height) / 5)))
+  expected=$(awk -v r="$across" 'BEGIN { r /= 2; printf "%d", r - sqrt(r - 0.25) + 0.5 }')
+  cut=$(e2e_field "$line" cut)
+  if [ -n "$cut" ] && [ $((cut - expected)) -le 1 ] && [ $((expected - cut)) -le 1 ]; then
+    e2e_expect "$name: corner" ok ok
+  else
+    e2e_expect "$name: corner" "${cut:-nothing} pixels cut" "$expected ± 1 (an ellipse $across across)"
+  fi
+}
+
 # Reads the state into $q_state, MainWindow's line into $q_main; options go to the dump. MainWindow
 # stands whenever this is called, so a state without it is a failed reading (a driver that did not
 # start, a dump taken while the program was not answering): read again rather than take its
@@ -274,6 +292,7 @@ suite_program() {
   e2e_expect "CorrectWindow has no caption" "$(e2e_field "$verdict" client)" "${centred%,*,*},$q_verdict_size"
   e2e_expect "CorrectWindow region" "$(e2e_field "$verdict" region)" "0,0,${q_verdict_size/x/,}"
   e2e_expect "CorrectWindow rounded" "$(e2e_field "$verdict" rounded)" 1
+  q_expect_corner CorrectWindow "$verdict" "$(layout_size CorrectWindow)"
   e2e_expect "CorrectWindow active" "$(e2e_field "$verdict" active)" 1
   e2e_expect "CorrectWindow focus on 按钮1" "$(e2e_field "$(q_control $q_verdict_ok)" focused)" 1
   e2e_expect "CorrectWindow box" "$(q_text $q_verdict_box)" "(*^__^*)"
@@ -316,6 +335,7 @@ suite_program() {
   e2e_expect "WrongWindow label" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答错误
   e2e_expect "WrongWindow box" "$(q_text $q_verdict_box)" "$q_a+$q_b=$expected"
   e2e_expect "WrongWindow rounded" "$(e2e_field "$(q_window $q_verdict_size)" rounded)" 1
+  q_expect_corner WrongWindow "$(q_window $q_verdict_size)" "$(layout_size WrongWindow)"
   q_expect_spoken "verdict|18 解答错误" "label|41 解答错误" "rose|40 枯萎的玫瑰" "box $q_verdict_box|42 正确答案"
   q_expect_walk WrongWindow "$verdict_hwnd" '10 "确定" none' "42 \"正确答案\" \"$q_a+$q_b=$expected\"" \
     '41 "解答错误" none' '40 "枯萎的玫瑰" none'
@@ -325,7 +345,7 @@ suite_program() {
   q_expect_heard WrongWindow "$verdict_hwnd" "$ok_hwnd"
   e2e_expect "counters after a wrong answer" "$(q_counters)" 1/1
 
-  # --- Division over the range 5 and 0: the judge takes the truncated quotient, 0 for a zero divisor.
+  # --- Division over the range 5 and 0: the judge takes the truncated quotient.
   q_retype "$q_low" 5
   q_retype "$q_high" 0
   q_pose "$q_divide" ÷
@@ -335,6 +355,15 @@ suite_program() {
   q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
   q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 2/1 ]'
   e2e_expect "counters after the division" "$(q_counters)" 2/1
+
+  # --- A zero divisor, for certain: over the range 0 to 0 the problem is 0÷0, and its result 0.
+  q_retype "$q_low" 0
+  q_pose "$q_divide" ÷
+  e2e_expect "division by zero posed" "$q_a÷$q_b" 0÷0
+  q_answer 0
+  e2e_expect "0 for a zero divisor judged right" "$(e2e_field "$(e2e_control_line class=QuenvoLabel <<<"$q_state")" text)" 解答正确
+  q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 3/1 ]'
 
   # --- Another program asks MainWindow and the hidden owner to close while a verdict shows: both
   # stay, and after OK the judge routine goes on in an enabled, active MainWindow.
@@ -350,7 +379,7 @@ suite_program() {
   e2e_expect "MainWindow still disabled" "$(e2e_field "$q_main" enabled)" 0
   e2e_expect "the verdict still active" "$(e2e_field "$(q_window $q_verdict_size)" active)" 1
   q_click "$(q_window $q_verdict_size)" "$q_verdict_ok"
-  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 3/1 ]'
+  q_until '[ -z "$(q_window $q_verdict_size)" ] && [ "$(q_counters)" = 4/1 ]'
   e2e_expect "MainWindow enabled after the refused close" "$(e2e_field "$q_main" enabled)" 1
   e2e_expect "MainWindow active after the refused close" "$(e2e_field "$q_main" active)" 1
 

@@ -7,13 +7,13 @@
 //          rounded=0|1 cut=N visible=1 enabled=1 active=1 foreground=1 focus=0x… owner=0x… menu=0|1
 //          style=0x… exstyle=0x… title="…"
 //   control hwnd=0x… parent=0x… class=EDIT id=… rect=X,Y,WxH visible=1 enabled=1 focused=1
-//          sel=S,E caret=X,Y caretheight=H text="…"
-//          [ink=X,Y,WxH|none with --ink]
+//          sel=S,E caret=X,Y caretheight=H multiline=0|1 client=X,Y,WxH [ink=X,Y,WxH|none with --ink]
 //   with --a11y, before the title or text: role=N name="…", what a screen reader reads of the
 //   window's or control's client area (the ROLE_SYSTEM_ number; role=none when no object comes)
 //
 // Texts are UTF-8 with \\, \" \r \n escaped; rect of a control is relative to its window's client
-// area. Commands:
+// area; client of a control is its client area's place inside rect (a sunken edge makes it smaller)
+// and its size, where ink is measured. Commands:
 //   dump [--all] [--ink] [--a11y] [--walk]  the program's windows (all visible windows with --all);
 //                                        --ink adds what each control shows drawn: the box, in its
 //                                        client area, of the pixels unlike its most common colour;
@@ -191,8 +191,8 @@ int screenDpi() {
 
 // The box around what a control shows drawn on its background (a caption, digits, a picture), read
 // from the screen: the pixels of its client area unlike its most common colour, leaving out a
-// margin of 3 pixels at 96 dpi where a button's edges are drawn (an edit box's client area has
-// none). "none" when nothing is drawn.
+// margin of 3 pixels at 96 dpi where a button's edges are drawn (an edit box's or a label's client
+// area has none: their edges lie outside it). "none" when nothing is drawn.
 std::string inkOf(HWND control, int dpi) {
     RECT client;
     GetClientRect(control, &client);
@@ -215,7 +215,7 @@ std::string inkOf(HWND control, int dpi) {
     const std::wstring kind = className(control);
     const bool byRow = kind == L"QuenvoLabel";
     const std::uint32_t whole = commonColour(0, height);
-    const int margin = _wcsicmp(kind.c_str(), L"Edit") == 0 ? 0 : MulDiv(3, dpi, 96);
+    const int margin = byRow || _wcsicmp(kind.c_str(), L"Edit") == 0 ? 0 : MulDiv(3, dpi, 96);
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = margin; y < height - margin; ++y) {
         const std::uint32_t background = byRow ? commonColour(y, 1) : whole;
@@ -400,6 +400,13 @@ void describeWindow(std::string& out, HWND hwnd, int z, HWND foreground, int ink
             }
             flag(out, "multiline", (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0);
         }
+        RECT inner;
+        GetClientRect(child, &inner);
+        POINT innerOrigin{0, 0};
+        ClientToScreen(child, &innerOrigin);
+        ScreenToClient(hwnd, &innerOrigin);
+        field(out, "client", numbers({innerOrigin.x - rect.left, innerOrigin.y - rect.top}) + "," +
+                                 numbers({inner.right, inner.bottom}, 'x'));
         if (inkDpi) field(out, "ink", inkOf(child, inkDpi));
         if (a11y) out += accessibleOf(child);
         field(out, "text", quoted(windowText(child)));
