@@ -61,13 +61,30 @@ def ico_images(path):
 
 
 class ProgramResources(unittest.TestCase):
+    """The version block and the icon group of both programs: each has its own resource compiler,
+    the 32-bit one the shipped program's."""
+
     @classmethod
     def setUpClass(cls):
-        cls.pe = program(WIN64_APP_DIR)
+        cls.programs = {"win64": program(WIN64_APP_DIR), "win32": program(WIN32_APP_DIR)}
+
+    def for_each_program(self, check):
+        for build, pe in self.programs.items():
+            with self.subTest(build=build):
+                check(pe)
 
     def test_version_block_fixed_part(self):
-        self.assertEqual(len(resources(self.pe, RT_VERSION)), 1)
-        f = self.pe.VS_FIXEDFILEINFO[0]
+        self.for_each_program(self.check_version_block_fixed_part)
+
+    def test_version_strings_are_utf16_and_translation_is_chinese_prc(self):
+        self.for_each_program(self.check_version_strings)
+
+    def test_default_icon_group_carries_the_committed_icon(self):
+        self.for_each_program(self.check_icon_group)
+
+    def check_version_block_fixed_part(self, pe):
+        self.assertEqual(len(resources(pe, RT_VERSION)), 1)
+        f = pe.VS_FIXEDFILEINFO[0]
         self.assertEqual(f.Signature, 0xFEEF04BD)
         # 1.0.4.2: major and minor in the high word, build and revision in the low one.
         self.assertEqual((f.FileVersionMS, f.FileVersionLS), (0x00010000, 0x00040002))
@@ -77,9 +94,9 @@ class ProgramResources(unittest.TestCase):
         self.assertEqual(f.FileType, 0x00000001)  # VFT_APP
         self.assertEqual((f.FileDateMS, f.FileDateLS), (0, 0))
 
-    def test_version_strings_are_utf16_and_translation_is_chinese_prc(self):
-        [(_, block)] = resources(self.pe, RT_VERSION)
-        string_infos = [fi for fi in self.pe.FileInfo[0] if fi.Key == b"StringFileInfo"]
+    def check_version_strings(self, pe):
+        [(_, block)] = resources(pe, RT_VERSION)
+        string_infos = [fi for fi in pe.FileInfo[0] if fi.Key == b"StringFileInfo"]
         self.assertEqual(len(string_infos), 1)
         [table] = string_infos[0].StringTable
         self.assertEqual(table.LangID, b"080404B0")
@@ -100,11 +117,11 @@ class ProgramResources(unittest.TestCase):
         # A dictionary keeps one of two equal keys: count them in the block itself.
         for key in strings:
             self.assertEqual(block.count((key + "\0").encode("utf-16-le")), 1, f"{key} twice")
-        translations = [var.entry for fi in self.pe.FileInfo[0] if fi.Key == b"VarFileInfo" for var in fi.Var]
+        translations = [var.entry for fi in pe.FileInfo[0] if fi.Key == b"VarFileInfo" for var in fi.Var]
         self.assertEqual(translations, [{b"Translation": "0x0804 0x04b0"}])  # Chinese (PRC), UTF-16
 
-    def test_default_icon_group_carries_the_committed_icon(self):
-        groups = resources(self.pe, RT_GROUP_ICON)
+    def check_icon_group(self, pe):
+        groups = resources(pe, RT_GROUP_ICON)
         self.assertEqual(len(groups), 1)
         # The first icon group is the one Explorer shows for the file.
         name, group = groups[0]
@@ -121,7 +138,7 @@ class ProgramResources(unittest.TestCase):
         # Each entry points at an RT_ICON holding exactly the matching image of ui/assets/quenvo.ico.
         ico = ico_images(ICON_FILE)
         self.assertEqual(len(ico), len(entries))
-        icons = dict(resources(self.pe, RT_ICON))
+        icons = dict(resources(pe, RT_ICON))
         for i, (entry, (ico_size, _, ico_bytes)) in enumerate(zip(entries, ico)):
             with self.subTest(image=i):
                 *_, bytes_in_resource, icon_id = entry
