@@ -3,6 +3,7 @@
 // hears of it as Windows tells it.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,41 @@ void clickAt(POINT point) {
 }
 
 POINT centreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// Where a click on a control lands: its centre, unless windows in front of its own cover part of
+// it (a modal window over a disabled one); then the spot of it farthest from their edges and its
+// own, the centre's nearest among equals. A spot closer than a few pixels would let a frame a
+// pixel wider move the click off the control, onto the window in front, where a click reaching
+// nothing proves nothing.
+POINT clickPointOf(HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    std::vector<RECT> inFront;
+    for (HWND window = GetWindow(GetAncestor(control, GA_ROOT), GW_HWNDPREV); window;
+         window = GetWindow(window, GW_HWNDPREV)) {
+        RECT outer, overlap;
+        if (IsWindowVisible(window) && GetWindowRect(window, &outer) && IntersectRect(&overlap, &outer, &place))
+            inFront.push_back(outer);
+    }
+    const POINT centre = centreOf(place);
+    if (inFront.empty()) return centre;
+    constexpr long wellClear = 6;
+    POINT best{};
+    long bestClearance = -1, bestFromCentre = 0;
+    for (long y = place.top; y < place.bottom; ++y)
+        for (long x = place.left; x < place.right; ++x) {
+            long clearance = std::min({x - place.left, place.right - 1 - x, y - place.top, place.bottom - 1 - y});
+            // Pixels between the spot and a window in front, none when it is inside.
+            for (const RECT& outer : inFront)
+                clearance = std::min(clearance, std::max({outer.left - x, x - outer.right + 1, outer.top - y,
+                                                          y - outer.bottom + 1}) - 1);
+            const long fromCentre = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
+            if (clearance > bestClearance || (clearance == bestClearance && fromCentre < bestFromCentre))
+                best = {x, y}, bestClearance = clearance, bestFromCentre = fromCentre;
+        }
+    if (bestClearance < wellClear) stalled("windows in front leave no spot of the control well clear of their edges");
+    return best;
+}
 
 // A point of the caption where the window's own hit test finds the close box, searched from the
 // right.
@@ -133,12 +169,7 @@ public:
     void perform(const Action& action, NativeHandle target) override {
         const HWND hwnd = hwndOf(target);
         switch (action.kind) {
-            case Action::click: {
-                RECT place;
-                GetWindowRect(hwnd, &place);
-                clickAt(centreOf(place));
-                break;
-            }
+            case Action::click: clickAt(clickPointOf(hwnd)); break;
             case Action::pressKey: {
                 const WORD virtualKey = virtualKeyOf(action.key);
                 if (action.shift)
