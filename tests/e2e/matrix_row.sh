@@ -7,7 +7,7 @@
 # - every caption and text, as drawn, fits its control;
 # - the fonts and the rose are their 96-dpi size times the scale, once: the problem box's and a
 #   range box's caret, the judge caption, the range digits, the rose, against the yardstick the
-#   96-dpi row measured;
+#   96-dpi row measured, and the about text, all its lines, against its size at 96 dpi;
 # - every window is its definition's size times the scale, centred on the screen by it, and the
 #   verdict windows' corners are rounded by an ellipse scaled as much.
 # Usage: matrix_row.sh --driver win32_driver.exe --layout-dump layout_dump.exe --program quenvo.exe --name NAME --dpi N
@@ -118,6 +118,7 @@ q_layout
 m_problem=$(layout_id MainWindow 编辑框1) m_right=$(layout_id MainWindow 编辑框2) m_low=$(layout_id MainWindow 编辑框4)
 m_high=$(layout_id MainWindow 编辑框5) m_judge=$(layout_id MainWindow 按钮1) m_plus=$(layout_id MainWindow 按钮2)
 m_wrong=$(layout_id MainWindow 编辑框3) m_verdict_ok=$(layout_id CorrectWindow 按钮1) m_verdict_box=$(layout_id WrongWindow 编辑框1)
+m_about_label=$(layout_id AboutWindow 标签1)
 e2e_start_program "$program"
 driver wait "$q_main_title" "$(e2e_scaled 20000)" >/dev/null
 q_until 'grep -q "focused=1" <<<"$q_state"'
@@ -203,6 +204,7 @@ m_read
 about_line=$(grep "^window .*class=QuenvoWindow" <<<"$m_state" | grep -v "hwnd=$main " | head -n 1)
 m_window_invariants "$about_line" AboutWindow
 m_expect_placed AboutWindow "$about_line" AboutWindow
+q_dpi=$m_dpi q_expect_ink "about text at scale" "$(m_control "$(e2e_field "$about_line" hwnd)" "$m_about_label")" $q_ink96_about
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "about-$name" "$(e2e_field "$about_line" hwnd)"
 e2e_keys Escape
 q_until '[ "$(grep -c "^window" <<<"$q_state")" = 1 ] && [ "$(e2e_field "$q_main" active)" = 1 ]'

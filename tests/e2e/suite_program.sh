@@ -43,11 +43,12 @@ readonly q_about_text='\r\nPimbo“Quenvo”V2.5\r\n\r\nKetrolan·出品\r\n\r\n
 
 # What a person sees of the fonts and pictures, measured at 96 dpi under wine on Xvfb: the carets of
 # the problem box (黑体, 32 pixels high) and of a range box (the default GUI font), and the drawn
-# extents (the driver's ink) of the judge button's caption, of the range box's "30" and of the
-# glittering rose. At any other scale each is that many times dpi/96, once: a font scaled twice
-# or a picture left unscaled falls outside the bounds.
+# extents (the driver's ink) of the judge button's caption, of the range box's "30", of the
+# glittering rose and of the about window's text, all its lines. At any other scale each is that
+# many times dpi/96, once: a font scaled twice, a picture left unscaled or a line of text gone
+# falls outside the bounds.
 readonly q_caret96_problem=38 q_caret96_range=14
-readonly q_ink96_judge=125x12 q_ink96_high=13x9 q_ink96_rose=30x42
+readonly q_ink96_judge=125x12 q_ink96_high=13x9 q_ink96_rose=30x42 q_ink96_about=191x67
 
 # Checks a length measured at the run's scale against its 96-dpi measure: within 2 pixels or a
 # tenth, whichever is more. q_expect_scaled NAME ACTUAL AT96
