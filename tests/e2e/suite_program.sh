@@ -73,6 +73,7 @@ q_expect_scaled_size() {
 q_expect_ink() {
   local ink
   ink=$(e2e_field "$2" ink)
+  [ "$ink" != none ] || ink=  # nothing drawn: no size to compare
   q_expect_scaled_size "$1" "${ink##*,}" "$3"
 }
 
