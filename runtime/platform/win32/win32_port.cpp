@@ -690,6 +690,34 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The label's own font, or, where this setup's font is taller than the label was made for (the
+// font a system puts in for the default GUI font, rounded up at 125 %, say), the largest smaller
+// size at which all of its text shows: a last line cut off is never the answer. A font made for it
+// comes back in made, for the caller to delete.
+HFONT fittingFont(HDC dc, HFONT font, const std::wstring& text, UINT alignment, int width, int height, HFONT& made) {
+    made = nullptr;
+    const auto fits = [&](HFONT candidate) {
+        SelectObject(dc, candidate);
+        RECT needed{0, 0, width, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, alignment | DT_CALCRECT);
+        return needed.bottom <= height;
+    };
+    if (text.empty() || fits(font)) return font;
+    LOGFONTW face{};
+    TEXTMETRICW metrics{};
+    if (!GetObjectW(font, sizeof face, &face) || !GetTextMetricsW(dc, &metrics)) return font;
+    const int size = metrics.tmHeight - metrics.tmInternalLeading;  // the character height
+    for (int smaller = size - 1; smaller >= size * 3 / 4 && smaller > 0; --smaller) {
+        face.lfHeight = -smaller;
+        HFONT candidate = CreateFontIndirectW(&face);
+        if (!candidate) break;
+        if (fits(candidate)) return made = candidate;
+        SelectObject(dc, font);
+        DeleteObject(candidate);
+    }
+    return font;  // nothing a little smaller fits: as large as made
+}
+
 void paintLabel(HWND hwnd, const ControlState& state) {
     PAINTSTRUCT paint;
     HDC target = BeginPaint(hwnd, &paint);
@@ -714,6 +742,8 @@ void paintLabel(HWND hwnd, const ControlState& state) {
     const std::wstring text = windowText(hwnd);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, state.font);
+    HFONT made = nullptr;
+    SelectObject(dc, fittingFont(dc, state.font, text, state.alignment, width, height, made));
     if (state.dropShadow) {
         const int offset = scaled(2, state.dpi);
         RECT shadow{offset, offset, width + offset, height + offset};
@@ -725,6 +755,7 @@ void paintLabel(HWND hwnd, const ControlState& state) {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, state.alignment);
     BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
+    if (made) DeleteObject(made);
     SelectObject(dc, oldBitmap);
     DeleteObject(canvas);
     DeleteDC(dc);
