@@ -83,6 +83,8 @@ TEST(Activation, GrantedIsReportedBeforeShowReturns) {
 TEST(Activation, RefusedIsNotReportedAndALateGrantIs) {
     Fixture f;
     f.port.showWindow(f.window, ShowCommand::show);
+    // A report queued for a later turn of the event loop counts as much as one made at once.
+    f.processEventsFor(1000, f.window);
     EXPECT_FALSE(f.reported(f.window)) << "reported, though the window manager refused";
     EXPECT_EQ(f.port.active(), NativeHandle{0});
 
