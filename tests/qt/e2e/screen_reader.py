@@ -298,12 +298,14 @@ try:
         keys("Escape")
         wait_for(lambda: window_named(ABOUT) is None)
 
+    # The only run with the accessibility bridge up: its shut-down must end cleanly too, with 0
+    # and no signal.
     keys("Escape")
     try:
-        program.wait(timeout=10)
-        check("Esc in MainWindow ends the program", True)
+        status = program.wait(timeout=10)
+        check("Esc in MainWindow ends the program with 0", status == 0, "exit status %d" % status)
     except subprocess.TimeoutExpired:
-        check("Esc in MainWindow ends the program", False)
+        check("Esc in MainWindow ends the program with 0", False, "still running after 10 s")
 finally:
     if program.poll() is None:
         program.kill()
