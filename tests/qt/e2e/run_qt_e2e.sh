@@ -244,7 +244,8 @@ e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 expect_until "main active after Esc on the verdict" 'is_active "$main"'
 e2e_expect "counters after a wrong answer" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 1/1
 
-# --- Division over the range 5 and 0: the truncated quotient, 0 for a zero divisor.
+# --- Division over the range 5 and 0: the truncated quotient (0 for a zero divisor, which this
+# draw may or may not give). Then over 0 and 0, where the divisor is certainly 0: 0÷0 is 0.
 main_click "${low[@]}"; e2e_keys ctrl+a; e2e_type 5
 main_click "${high[@]}"; e2e_keys ctrl+a; e2e_type 0
 main_click "${divide[@]}"
@@ -258,6 +259,15 @@ e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
 e2e_click_at "$verdict_ok_x" "$verdict_ok_y"
 e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
 e2e_expect "division judged right" "$(main_text "${right[@]}")" 2
+main_click "${low[@]}"; e2e_keys ctrl+a; e2e_type 0
+main_click "${divide[@]}"
+e2e_expect "division by zero posed" "$(main_text "${problem[@]}")" "0÷0="
+e2e_type 0
+main_click "${judge[@]}"
+e2e_until '[ -n "$(window_sized "$verdict_size")" ]'
+e2e_click_at "$verdict_ok_x" "$verdict_ok_y"
+e2e_until '[ -z "$(window_sized "$verdict_size")" ]'
+e2e_expect "0 for a zero divisor judged right" "$(main_text "${right[@]}")/$(main_text "${wrong[@]}")" 3/1
 
 # --- The about window from the menu, centred at its outer size; closed by its button, by its
 # close box (by Esc with no window manager to draw one), and by Esc.
