@@ -44,3 +44,20 @@ focused_text() {
   fi
   printf '%s\n' "$text"
 }
+
+# How far a window's rounded corner is cut: from the screen pixel x y along its row ("row") or its
+# column ("column"), the number of pixels before the first one of the window's colour "r,g,b",
+# looking at most LENGTH pixels.
+corner_cut() {  # x y row|column length colour
+  local crop="${4}x1+$1+$2"
+  [ "$3" = column ] && crop="1x${4}+$1+$2"
+  import -window root -crop "$crop" -depth 8 txt:- 2>/dev/null | awk -v colour="($5)" '
+    NR > 1 { if ($2 == colour) { print NR - 2; found = 1; exit } }
+    END { if (!found) print "none" }'
+}
+# The pixels the corner ellipse's first row (or column) leaves out, whole pixels whose centre lies
+# outside it: an ellipse of DIAMETER pixels on the screen is a circle of radius d/2, which the row's
+# centre line, half a pixel in, crosses at d/2 - sqrt((d/2)^2 - (d/2 - 1/2)^2) from the corner.
+corner_cut_expected() {  # diameter
+  awk -v d="$1" 'BEGIN { r = d / 2; x = r - sqrt(r * r - (r - 0.5) * (r - 0.5)); printf "%d", x + 0.5 }'
+}

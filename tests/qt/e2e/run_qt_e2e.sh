@@ -207,8 +207,18 @@ e2e_expect "CorrectWindow owned" "$(xprop -id "$verdict" WM_TRANSIENT_FOR | grep
 e2e_expect "CorrectWindow off the taskbar" "$(xprop -id "$verdict" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
 expect_until "CorrectWindow active" 'is_active "$verdict"'
 shot correct
-# Rounded: the corner shows what lies below, the middle of the top edge the window's colour.
-e2e_expect "CorrectWindow rounded" "$([ "$(pixel "$verdict_x" "$verdict_y")" != "$(pixel $((verdict_x + ${verdict_size%x*} / 2)) $((verdict_y + 1)))" ] && echo 1)" 1
+# Rounded: the corner shows what lies below, the middle of the top edge the window's colour. The
+# corners are ellipses a fifth of the shorter side across (176x174: 34 pixels); the cut reaches
+# as far along the top row as down the left column, within a pixel of the circle's.
+verdict_colour=$(pixel $((verdict_x + ${verdict_size%x*} / 2)) $((verdict_y + 1)))
+e2e_expect "CorrectWindow rounded" "$([ "$(pixel "$verdict_x" "$verdict_y")" != "$verdict_colour" ] && echo 1)" 1
+verdict_w=${verdict_size%x*} verdict_h=${verdict_size#*x}
+corner_want=$(corner_cut_expected $(( (verdict_w < verdict_h ? verdict_w : verdict_h) / 5 )))
+for along in row column; do
+  cut=$(corner_cut "$verdict_x" "$verdict_y" "$along" 60 "$verdict_colour")
+  e2e_expect "CorrectWindow's corner cut along the first $along, within a pixel of $corner_want" \
+    "$([ "$cut" != none ] && [ $((cut - corner_want)) -le 1 ] && [ $((corner_want - cut)) -le 1 ] && echo 1 || echo "$cut")" 1
+done
 e2e_expect "the rose plays" "$(( $(distinct_shots $((rose[2] + 12))x$((rose[3] + 12))+$((verdict_x + rose[0] - 6))+$((verdict_y + rose[1] - 5))) > 1 ))" 1
 main_click "${minus[@]}"
 e2e_keys 9
