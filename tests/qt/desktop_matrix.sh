@@ -9,6 +9,8 @@
 # - no framed window's client area is smaller than the one Windows gives it (MainWindow 358x262:
 #   352x233; the about window 280x166: 274x137; times the scale), so no control is cut off;
 # - buttons keep Fusion's light face and the boxes their colours, whatever the theme's palette;
+# - a right answer opens CorrectWindow, its corners cut by ellipses of a fifth of its shorter side
+#   times the scale, and counts 1 right and 0 wrong;
 # - the menu opens the about window, and Esc ends the program with 0.
 # Usage: desktop_matrix.sh PROGRAM SILENT_WM LAYOUT_DUMP [ROWS]
 # With SHOTS=DIR set, each row's screen while the about window shows is saved there, cut to
@@ -20,9 +22,10 @@ source "$(dirname "$0")/x11_reading.sh"
 # Where the window definitions put things (the layout dump), at 96 dpi: the outer sizes, and
 # MainWindow's controls as "left top width height" in the client area below the menu bar.
 e2e_read_layout "$layout_dump" || exit 1
-main_size=$(layout_size MainWindow) about_size=$(layout_size AboutWindow)
+main_size=$(layout_size MainWindow) about_size=$(layout_size AboutWindow) verdict_size=$(layout_size CorrectWindow)
 read -ra problem <<<"$(layout_box MainWindow 编辑框1)"; read -ra right <<<"$(layout_box MainWindow 编辑框2)"
 read -ra judge <<<"$(layout_box MainWindow 按钮1)"; read -ra plus <<<"$(layout_box MainWindow 按钮2)"
+read -ra wrong <<<"$(layout_box MainWindow 编辑框3)"; read -ra verdict_box <<<"$(layout_box CorrectWindow 编辑框1)"
 # Windows' frame around a fixed window at 96 dpi: 3 pixels, and a 23-pixel caption.
 frame_w=6 frame_h=29
 # The program's mapped windows, one id a line.
@@ -34,6 +37,7 @@ frame_of() {
 }
 scaled() { awk -v s="$factor" -v n="$1" 'BEGIN {printf "%d", n * s + 0.5}'; }
 bright() { local r g b; IFS=, read -r r g b <<<"$1"; echo $((r + g + b)); }
+text_at() { e2e_click_at "$1" "$2"; focused_text; }  # the text of the box at x y, clicked
 
 # qt6ct's settings: a colour scheme of its own (darker, waves: both dark) and the size of the
 # general font. Written as
@@ -217,9 +221,33 @@ check_row() {
     local verdict
     verdict=$(comm -13 <(echo "$before") <(windows | sort) | head -n 1)
     e2e_check "the verdict window shows" '[ -n "$verdict" ]' "no verdict after a right answer"
+    local vx vy vw verdict_text= cut along corner_want
+    if [ -n "$verdict" ]; then
+      read -r vx vy vw _ < <(client_of "$verdict")
+      # Its corners, at the scale: ellipses a fifth of the shorter side across, times the scale,
+      # cut within a pixel of the circle's reach along the first row and column. CorrectWindow's
+      # yellow-green shows once it is painted.
+      e2e_until '[ "$(pixel $((vx + vw / 2)) $((vy + 1)))" = 128,224,0 ]'
+      corner_want=$(corner_cut_expected "$(awk -v w="${verdict_size%x*}" -v h="${verdict_size#*x}" -v s="$factor" \
+        'BEGIN { print int((w < h ? w : h) / 5) * s }')")
+      for along in row column; do
+        cut=$(corner_cut "$vx" "$vy" "$along" "$(scaled 60)" 128,224,0)
+        e2e_check "the verdict window's corner along its first $along" \
+          '[ "$cut" != none ] && [ $((cut - corner_want)) -le 1 ] && [ $((corner_want - cut)) -le 1 ]' \
+          "cut $cut pixels, the ellipse's reach at $factor is $corner_want"
+      done
+      # WrongWindow has the same size and place: CorrectWindow is told by its box, which holds a
+      # smiling face where WrongWindow's holds the problem with its result.
+      verdict_text=$(text_at $((vx + $(scaled $((verdict_box[0] + verdict_box[2] / 2))))) $((vy + $(scaled $((verdict_box[1] + verdict_box[3] / 2))))))
+    fi
+    e2e_check "the right answer is judged right" '[ "$verdict_text" = "(*^__^*)" ]' "the verdict's box holds '$verdict_text'"
     e2e_keys Escape
     e2e_until '! windows | grep -qx "${verdict:-none}"'
     e2e_check "Esc closes the verdict window" '! windows | grep -qx "${verdict:-none}"' "still shown"
+    local counters
+    counters=$(text_at $(at $((right[0] + right[2] / 2)) $((right[1] + right[3] / 2))))/$(
+      text_at $(at $((wrong[0] + wrong[2] / 2)) $((wrong[1] + wrong[3] / 2))))
+    e2e_check "counters after a right answer" '[ "$counters" = 1/0 ]' "right/wrong $counters"
   else
     e2e_check "an addition posed" false "the problem box holds '$text'"
   fi
