@@ -177,7 +177,7 @@ class ProgramFiles(unittest.TestCase):
     reaches the network or writes the registry."""
 
     def test_are_gui_programs_importing_only_from_windows_itself(self):
-        # Not oleacc, ole32 and oleaut32: loaded only when a screen reader asks (see the README), so
+        # Not oleacc, ole32 and oleaut32: loaded only when a screen reader asks (see docs/design.md), so
         # importing them would load them at every start for nothing.
         system_dlls = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
         for app_dir, machine in ((WIN64_APP_DIR, 0x8664), (WIN32_APP_DIR, 0x14C)):

@@ -106,6 +106,21 @@ m_expect_placed() {
 }
 
 m_read() { q_read --ink; m_state=$q_state; }
+
+# Presses the judge button and checks the verdict window that opens, CorrectWindow or WrongWindow:
+# the invariants, its outer size and place, its corners. Sets verdict_line and verdict (its handle).
+m_judge_and_check() {
+  local name=$1
+  e2e_click_control "$main_line" "$(m_control "$main" "$m_judge")"
+  q_until '[ -n "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ]'
+  e2e_sleep 0.3
+  m_read
+  verdict_line=$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$m_state")
+  verdict=$(e2e_field "$verdict_line" hwnd)
+  m_window_invariants "$verdict_line" "$name"
+  m_expect_placed "$name" "$verdict_line" "$name"
+  q_dpi=$m_dpi q_expect_corner "$name" "$verdict_line" "$(layout_size "$name")"
+}
 # The right and wrong counts in the last state read: right/wrong.
 m_counters() {
   echo "$(e2e_field "$(grep "^control .*parent=$main .* id=$m_right " <<<"$q_state")" text)/$(e2e_field "$(grep "^control .*parent=$main .* id=$m_wrong " <<<"$q_state")" text)"
@@ -152,15 +167,7 @@ e2e_click_control "$main_line" "$(m_control "$main" "$m_plus")"
 q_until '[[ "$(e2e_field "$(grep "parent=$main .* id=$m_problem " <<<"$q_state")" text)" =~ ^([0-9]+)\+([0-9]+)=$ ]]'
 q_a=${BASH_REMATCH[1]} q_op=+ q_b=${BASH_REMATCH[2]}
 e2e_type "$(q_expected)"
-e2e_click_control "$main_line" "$(m_control "$main" "$m_judge")"
-q_until '[ -n "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ]'
-e2e_sleep 0.3
-m_read
-verdict_line=$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$m_state")
-verdict=$(e2e_field "$verdict_line" hwnd)
-m_window_invariants "$verdict_line" CorrectWindow
-m_expect_placed CorrectWindow "$verdict_line" CorrectWindow
-q_dpi=$m_dpi q_expect_corner CorrectWindow "$verdict_line" "$(layout_size CorrectWindow)"
+m_judge_and_check CorrectWindow
 m_measure rose "$(e2e_field "$(grep "^control .*parent=$verdict .*class=QuenvoPicture" <<<"$m_state")" ink | sed 's/.*,//')"
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "correct-$name" "$verdict"
 e2e_click_control "$verdict_line" "$(m_control "$verdict" "$m_verdict_ok")"
@@ -175,16 +182,8 @@ q_until "grep -q 'parent=$main .* id=$m_problem .*focused=1' <<<\"\$q_state\""
 answer=$(($(q_expected) + 1))
 e2e_type "$answer"
 q_until '[ "$(e2e_field "$(grep "parent=$main .* id=$m_problem " <<<"$q_state")" text)" = "$q_a+$q_b=$answer" ]'
-e2e_click_control "$main_line" "$(m_control "$main" "$m_judge")"
-q_until '[ -n "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ]'
-e2e_sleep 0.3
-m_read
-verdict_line=$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$m_state")
-verdict=$(e2e_field "$verdict_line" hwnd)
+m_judge_and_check WrongWindow
 e2e_expect "WrongWindow's box" "$(e2e_field "$(m_control "$verdict" "$m_verdict_box")" text)" "$q_a+$q_b=$(q_expected)"
-m_window_invariants "$verdict_line" WrongWindow
-m_expect_placed WrongWindow "$verdict_line" WrongWindow
-q_dpi=$m_dpi q_expect_corner WrongWindow "$verdict_line" "$(layout_size WrongWindow)"
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "wrong-$name" "$verdict"
 e2e_keys Escape
 q_until '[ -z "$(e2e_window_line "class=QuenvoWindow .*rounded=1" <<<"$q_state")" ] && [[ "$(e2e_field "$(grep "parent=$main .* id=$m_problem " <<<"$q_state")" text)" =~ ^[0-9]+\+[0-9]+=$ ]]'
