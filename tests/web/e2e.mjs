@@ -50,6 +50,8 @@ async function windowState(page, name) {
       role: el.getAttribute('role'), spoken: el.getAttribute('aria-label'),
       title: el.querySelector('.qtitle') ? el.querySelector('.qtitle').textContent : null,
       caption: el.querySelector('.qcaption') ? el.querySelector('.qcaption').getBoundingClientRect().height : 0,
+      client: ((c) => c && { width: Math.round(c.width), height: Math.round(c.height) })(
+        el.querySelector('.qclient') && el.querySelector('.qclient').getBoundingClientRect()),
     };
   }, name);
 }
@@ -445,7 +447,10 @@ const scenarios = {
         [[a.left, a.top], [a.left + a.width, a.top], [a.left, a.top + a.height], [a.left + a.width, a.top + a.height]]
           .map(([x, y]) => document.elementFromPoint(x + (x > a.left ? -0.5 : 0.5), y + (y > a.top ? -0.5 : 0.5)))
           .map((el) => el && el.closest('.qwindow') && el.closest('.qwindow').dataset.name), about), Array(4).fill('AboutWindow'));
-      expect(`about (${way}): no title, a narrow caption`, [about.title, about.caption], ['', 17]);
+      // Windows 10 makes a tool window's caption as tall as any other's, 23 pixels; with the fixed
+      // frame of 3 the client area is what the window's controls were laid out in.
+      expect(`about (${way}): no title, a tool window's caption, the client area Windows leaves`,
+        [about.title, about.caption, about.client], ['', 23, { width: 274, height: 137 }]);
       expect(`about (${way}): focus on 按钮1`, await focused(page), 'AboutWindow/按钮1');
       expect(`about (${way}): MainWindow inert`, (await windowState(page, 'MainWindow')).inert, true);
       expect(`about (${way}): the text names the product`, (await labelText(page, 'AboutWindow')).includes('Quenvo'), true);

@@ -350,7 +350,7 @@ mergeInto(LibraryManager.library, {
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],
   quenvo_dom_create_window: function(handle, title, spokenName, dialog, left, top, width, height, frame, caption,
-                                     menu, closeBox, cornerRadius, background, name) {
+                                     menu, toolCaption, closeBox, cornerRadius, background, name) {
     var D = QuenvoDom, make = D.make;
     var el = make('div', 'qwindow');
     el.dataset.name = D.text(name);
@@ -370,7 +370,7 @@ mergeInto(LibraryManager.library, {
     if (caption) {
       var bar = make('div', 'qcaption', el);
       bar.style.height = caption + 'px';
-      if (caption >= 23) {
+      if (!toolCaption) {
         var icon = make('img', 'qicon', bar);
         icon.src = 'icon-16.png';
         icon.srcset = 'icon-16.png 1x, icon.png 2x';

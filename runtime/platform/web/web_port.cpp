@@ -23,6 +23,7 @@
 #include "runtime/platform/port.h"
 #include "runtime/platform/program_messages.h"
 #include "runtime/platform/web/dom.h"
+#include "runtime/platform/windows_metrics.h"
 #include "runtime/platform/window_management.h"
 
 namespace {
@@ -33,17 +34,6 @@ std::u16string utf16(const char* gbk) { return gbk ? utf16FromGbk(gbk) : std::u1
 int rgb(Colour colour) { return colour.red << 16 | colour.green << 8 | colour.blue; }
 // Absent: Windows' dialog face.
 int rgb(const DefaultableColour& colour) { return colour ? rgb(*colour) : 0xF0F0F0; }
-
-// The frame Windows 10 gives a window at 96 dpi, which the definitions' outer sizes count: a
-// fixed border of 3 pixels, a caption of 23 (17 for a tool window's narrow one) and a menu bar of
-// 20.
-struct FrameParts {
-    int frame = 0, caption = 0, menu = 0;
-};
-FrameParts framePartsOf(const WindowSettings& settings, bool hasMenu) {
-    if (settings.border == WindowBorder::none) return {};
-    return {3, settings.border == WindowBorder::narrowFixed ? 17 : 23, hasMenu ? 20 : 0};
-}
 
 // A picture at the screen's pixels: every 96-dpi pixel becomes ratio x ratio of them, by the
 // filter the Win32 port uses at that scale. RGBA bytes, as a canvas takes them.
@@ -115,14 +105,14 @@ public:
         start();
         const WindowSettings& settings = creation.definition->settings;
         const NativeHandle handle = nextHandle_++;
-        const FrameParts parts = framePartsOf(settings, !creation.menu.empty());
+        const WindowsFrame parts = windowsFrameOf(settings.border, !creation.menu.empty());
         const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
         const int background = rgb(settings.background);
         quenvo_dom_create_window(static_cast<int>(handle), utf16(settings.title).c_str(),
                                  utf16(creation.accessible.name).c_str(), creation.accessible.role == WindowRole::dialog,
-                                 creation.left, creation.top, width, height, parts.frame, parts.caption, parts.menu,
-                                 settings.controlBox && parts.caption > 0, rounded ? creation.cornerEllipse / 2 : 0,
+                                 creation.left, creation.top, width, height, parts.border, parts.caption, parts.menuBar,
+                                 settings.border == WindowBorder::narrowFixed, settings.controlBox && parts.caption > 0, rounded ? creation.cornerEllipse / 2 : 0,
                                  background, utf16(creation.definition->name).c_str());
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
@@ -133,8 +123,8 @@ public:
         }
         windows_.addWindow(handle, creation.owner);
         elements_[handle] = {handle, true};
-        const WindowGeometry where{creation.left, creation.top, std::max(width - 2 * parts.frame, 1),
-                                   std::max(height - 2 * parts.frame - parts.caption - parts.menu, 1)};
+        const WindowsClientSize client = windowsClientSizeOf(parts, width, height);
+        const WindowGeometry where{creation.left, creation.top, client.width, client.height};
         geometry_[handle] = where;
         if (sink_) sink_->placed(handle, where);
         return handle;
