@@ -38,6 +38,7 @@
 #include "runtime/platform/port.h"
 #include "runtime/platform/program_messages.h"
 #include "runtime/platform/window_management.h"
+#include "runtime/platform/windows_metrics.h"
 #include "runtime/platform/qt/accessibility.h"
 #include "runtime/platform/gbk_codec.h"
 #include "runtime/platform/qt/program_icon.h"
@@ -126,15 +127,16 @@ struct Placement {
     int cornerEllipse = 0;  // rounded corners' ellipse; 0 for a rectangle
     bool framed = false;    // the window manager was asked for the frame's extents
     bool centred = false;   // centred on the screen by the definition's outer size
+    WindowBorder border = WindowBorder::fixed;  // the frame Windows would give it
 };
 
-// The client area Windows gives a framed window of that outer size: its definitions were laid out
-// for a fixed frame of 3 pixels each side and a caption of 23 (Windows 10 at 96 dpi). A window
-// manager whose frame is as thin leaves the outer size as defined; a taller title bar makes the
-// window grow, so that no control is cut off.
-QSize windowsClientSize(QSize outer) {
-    constexpr int frame = 3, caption = 23;
-    return {std::max(outer.width() - 2 * frame, 1), std::max(outer.height() - 2 * frame - caption, 1)};
+// The client area Windows gives a framed window of that outer size (the menu bar lies inside the
+// client widget here): its definitions were laid out for Windows 10's frame. A window manager whose
+// frame is as thin leaves the outer size as defined; a taller title bar makes the window grow, so
+// that no control is cut off.
+QSize windowsClientSize(QSize outer, WindowBorder border) {
+    const WindowsClientSize client = windowsClientSizeOf(windowsFrameOf(border, false), outer.width(), outer.height());
+    return {client.width, client.height};
 }
 
 struct Element {
@@ -244,7 +246,7 @@ public:
         element.window = handle;
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
         element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed,
-                                      settings.position == PositionRule::centred};
+                                      settings.position == PositionRule::centred, settings.border};
         if (!framed) place(handle);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
@@ -652,7 +654,7 @@ private:
                 *side = static_cast<int>(std::lround(*side / ratio));
         }
         const QRect& outer = placement.outer;
-        const QSize atLeast = placement.framed ? windowsClientSize(outer.size()) : QSize(1, 1);
+        const QSize atLeast = placement.framed ? windowsClientSize(outer.size(), placement.border) : QSize(1, 1);
         const QSize inner(std::max(outer.width() - frame.left - frame.right, atLeast.width()),
                           std::max(outer.height() - frame.top - frame.bottom, atLeast.height()));
         // Grown past the definition's outer size, a centred window stays centred by what is shown.
