@@ -34,3 +34,13 @@ void scalePixels(const std::uint32_t* source, int width, int height, std::uint32
         }
     }
 }
+
+void scaleFrames(const std::uint32_t* source, int width, int height, std::size_t frames, std::uint32_t* target,
+                 int dpi) {
+    const int scaledWidth = scaledLength(width, dpi), scaledHeight = scaledLength(height, dpi);
+    const std::size_t area = static_cast<std::size_t>(width) * height;
+    const std::size_t scaledArea = static_cast<std::size_t>(scaledWidth) * scaledHeight;
+    for (std::size_t frame = 0; frame < frames; ++frame)
+        scalePixels(source + frame * area, width, height, target + frame * scaledArea, scaledWidth, scaledHeight,
+                    scalingFilterFor(dpi));
+}

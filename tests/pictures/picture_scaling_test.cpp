@@ -64,4 +64,20 @@ TEST(PictureScaling, InBetweenFactorsFilterBilinearly) {
     for (std::uint32_t pixel : scaled(flat, 48, 48, 72, 72, ScalingFilter::bilinear)) ASSERT_EQ(pixel, 0xFFB4DC64u);
 }
 
+// Every port gives a picture the size Windows' MulDiv gives it, halves rounded up, and scales a
+// strip of frames frame by frame: no frame's edge bleeds into the next one's.
+TEST(PictureScaling, FramesTakeWindowsSizesOneByOne) {
+    const struct {
+        int length, dpi, scaled;
+    } sizes[] = {{48, 96, 48}, {48, 120, 60}, {48, 144, 72}, {33, 144, 50}, {1, 144, 2}, {3, 120, 4}, {0, 144, 0}};
+    for (const auto& row : sizes) EXPECT_EQ(scaledLength(row.length, row.dpi), row.scaled) << row.length << " at " << row.dpi;
+
+    // Two frames of 2 x 1, one black, one white, at 144 dpi: 3 x 2 each, each flat.
+    const std::vector<std::uint32_t> strip = {black, black, white, white};
+    std::vector<std::uint32_t> target(12, 0x12345678u);
+    scaleFrames(strip.data(), 2, 1, 2, target.data(), 144);
+    EXPECT_EQ(target, (std::vector<std::uint32_t>{black, black, black, black, black, black,  //
+                                                   white, white, white, white, white, white}));
+}
+
 }  // namespace

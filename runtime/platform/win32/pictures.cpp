@@ -125,19 +125,17 @@ void DecodedPicture::drawTiled(HDC dc, int areaWidth, int areaHeight) const {
 }
 
 DecodedPicture DecodedPicture::scaledFor(int dpi) && {
-    const int scaledWidth = MulDiv(width_, dpi, 96), scaledHeight = MulDiv(height_, dpi, 96);
+    const int scaledWidth = scaledLength(width_, dpi), scaledHeight = scaledLength(height_, dpi);
     if (empty() || dpi == 96 || scaledWidth <= 0 || scaledHeight <= 0) return std::move(*this);
     DIBSECTION section{};
     if (GetObjectW(strip_, sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits) return std::move(*this);
     const auto* source = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    const std::size_t frames = frameCount(), framePixels = static_cast<std::size_t>(scaledWidth) * scaledHeight;
+    const std::size_t frames = frameCount();
     // Straight into the new bitmap: no third copy of the frames.
     std::uint32_t* target = nullptr;
     HBITMAP strip = createStrip(scaledWidth, scaledHeight * static_cast<int>(frames), target);
     if (!strip) return std::move(*this);
-    for (std::size_t frame = 0; frame < frames; ++frame)
-        scalePixels(source + frame * static_cast<std::size_t>(width_) * height_, width_, height_,
-                    target + frame * framePixels, scaledWidth, scaledHeight, scalingFilterFor(dpi));
+    scaleFrames(source, width_, height_, frames, target, dpi);
     DecodedPicture scaled;
     scaled.strip_ = strip;
     scaled.width_ = scaledWidth;
