@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -65,9 +66,11 @@ QRect paintEdge(QPainter& painter, QRect outer, bool sunken) {
 void paintPicture(QPainter& painter, QRect area, const DecodedPicture& picture, std::size_t frame, PictureMode mode,
                   QColor background, QPixmap& tile) {
     const QImage* image = picture.empty() ? nullptr : &picture.frames[std::min(frame, picture.frames.size() - 1)];
+    // A scaled picture's size in the widget's pixels.
+    const QSizeF size = image ? image->deviceIndependentSize() : QSizeF();
     const bool covered = image && (mode == PictureMode::tiled ||
-                                   (mode == PictureMode::naturalSize && image->width() >= area.width() &&
-                                    image->height() >= area.height()));
+                                   (mode == PictureMode::naturalSize && size.width() >= area.width() &&
+                                    size.height() >= area.height()));
     if (!covered) painter.fillRect(area, background);
     if (!image) return;
     if (mode == PictureMode::tiled) {
@@ -79,6 +82,20 @@ void paintPicture(QPainter& painter, QRect area, const DecodedPicture& picture, 
 }
 
 }  // namespace
+
+int dpiOf(const QPainter& painter) { return static_cast<int>(std::lround(96 * painter.deviceTransform().m11())); }
+
+const DecodedPicture& ScaledPicture::of(const DecodedPicture& picture, int dpi) {
+    if (dpi == 96 || dpi <= 0 || picture.empty()) return picture;
+    const qint64 source = picture.frames.front().cacheKey();
+    if (dpi != dpi_ || source != source_) {
+        scaled_ = picture.scaledFor(dpi);
+        tile = QPixmap();
+        dpi_ = dpi;
+        source_ = source;
+    }
+    return scaled_;
+}
 
 TopWindow::TopWindow(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), client(new ClientArea(this)) {}
 
@@ -110,9 +127,15 @@ void ClientArea::decodeBeside(std::span<const unsigned char> bytes) {
 void ClientArea::paintEvent(QPaintEvent*) {
     if (decoding_.valid()) picture = decoding_.get();
     QPainter painter(this);
-    if (mode != PictureMode::tiled) {
-        QPixmap unused;
-        paintPicture(painter, rect(), picture, 0, mode, background, unused);
+    const int dpi = dpiOf(painter);
+    if (dpi != 96 && !tile_.isNull()) {
+        // Moved from 96 dpi to another scale: the kept tile is the picture again.
+        picture.frames = {tile_.convertToFormat(QImage::Format_RGB32)};
+        picture.delaysMs = {0};
+        tile_ = QImage();
+    }
+    if (mode != PictureMode::tiled || dpi != 96) {
+        paintPicture(painter, rect(), scaled_.of(picture, dpi), 0, mode, background, scaled_.tile);
         return;
     }
     if (!tile_.isNull()) {
@@ -170,7 +193,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect client = paintEdge(painter, rect(), sunken);
     painter.setClipRect(client);
-    paintPicture(painter, client, picture, frame_, mode, background, tile_);
+    const int dpi = dpiOf(painter);
+    paintPicture(painter, client, scaled_.of(picture, dpi), frame_, mode, background, dpi == 96 ? tile_ : scaled_.tile);
 }
 
 void PictureBox::showEvent(QShowEvent*) {

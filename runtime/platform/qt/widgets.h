@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,22 @@ QColor colourOf(const DefaultableColour& colour);  // absent: the dialog face co
 // The definition's font, or the program's default one; stand-ins by family for absent faces.
 QFont fontOf(const std::optional<Font>& font);
 
+// A picture as last drawn at a scale other than 96 dpi: scaled again only when the scale or the
+// picture changes.
+class ScaledPicture {
+public:
+    // The picture for a display of that dpi: itself at 96.
+    const DecodedPicture& of(const DecodedPicture& picture, int dpi);
+    QPixmap tile;  // the scaled picture's pixmap, when tiled
+
+private:
+    int dpi_ = 96;
+    qint64 source_ = 0;  // the first frame's cache key
+    DecodedPicture scaled_;
+};
+// The dpi a painter draws at: the screen's, or that of an image the widget is rendered into.
+int dpiOf(const QPainter& painter);
+
 // The client area below the menu bar, where the controls stand and the background is painted.
 class ClientArea final : public QWidget {
 public:
@@ -37,7 +54,8 @@ protected:
 
 private:
     std::future<DecodedPicture> decoding_;
-    QImage tile_;  // the tiled picture, once painted: three bytes a pixel
+    QImage tile_;  // the tiled picture, once painted at 96 dpi: three bytes a pixel
+    ScaledPicture scaled_;
 };
 
 // A top-level window: an optional menu bar over the client area.
@@ -95,6 +113,7 @@ protected:
 private:
     void nextFrame();
     QPixmap tile_;  // the tiled picture's pixmap
+    ScaledPicture scaled_;
     QTimer timer_;
     std::size_t frame_ = 0;
 };
