@@ -112,8 +112,9 @@ public:
         quenvo_dom_create_window(static_cast<int>(handle), utf16(settings.title).c_str(),
                                  utf16(creation.accessible.name).c_str(), creation.accessible.role == WindowRole::dialog,
                                  creation.left, creation.top, width, height, parts.border, parts.caption, parts.menuBar,
-                                 settings.border == WindowBorder::narrowFixed, settings.controlBox && parts.caption > 0, rounded ? creation.cornerEllipse / 2 : 0,
-                                 background, utf16(creation.definition->name).c_str());
+                                 settings.border == WindowBorder::narrowFixed, settings.controlBox && parts.caption > 0,
+                                 rounded ? creation.cornerEllipse / 2 : 0, background,
+                                 utf16(creation.definition->name).c_str());
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
         if (!creation.background.picture.bytes.empty()) {
