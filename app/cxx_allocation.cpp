@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "runtime/windows/runtime_error.h"
+#include "runtime/window_layer/runtime_error.h"
 
 void* operator new(std::size_t bytes) {
     if (void* block = std::malloc(bytes ? bytes : 1)) return block;

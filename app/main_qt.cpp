@@ -2,7 +2,7 @@
 // program; when its event loop has ended, the runtime's shut-down runs the exit clean-up and ends
 // the process with exit code 0.
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 #include "runtime/platform/qt/program_icon.h"
 #include "ui/pictures.h"
 

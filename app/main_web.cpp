@@ -2,6 +2,6 @@
 // the runtime's shut-down runs the exit clean-up and ends the program with exit code 0, which the
 // page then shows.
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 
 int main() { shutdownRuntime(drill::entryRoutine()); }

@@ -3,6 +3,6 @@
 #include <windows.h>
 
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { shutdownRuntime(drill::entryRoutine()); }

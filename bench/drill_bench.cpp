@@ -7,7 +7,7 @@
 #include "drill/window_ids.h"
 #include "runtime/values/number_reading.h"
 #include "runtime/values/random.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/support/recording_windows.h"
 
 namespace {

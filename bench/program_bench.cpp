@@ -7,7 +7,7 @@
 #include <string>
 
 #include "drill/window_ids.h"
-#include "runtime/events/life_cycle.h"
+#include "runtime/window_layer/life_cycle.h"
 #include "tests/support/headless_program.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "runtime/values/text.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/window_services.h"
 
 namespace drill {
 

@@ -3,7 +3,7 @@
 
 #include "drill/drill_state.h"
 #include "drill/window_ids.h"
-#include "runtime/events/life_cycle.h"
+#include "runtime/window_layer/life_cycle.h"
 #include "runtime/values/floating_point.h"
 
 namespace drill {

@@ -1,7 +1,7 @@
 // The port: the few things a window system must do itself for the runtime, and the notifications it
 // sends back. Every rule of the window layer (definitions, destroy requests, modal state, the focus
 // rule, Tab/Enter/Esc, event tables, suppression, quit on the last window) lives above this line,
-// in runtime/windows and runtime/events; an implementation only does what it is asked and reports
+// in runtime/window_layer; an implementation only does what it is asked and reports
 // what happened, in the order the platform does it. One implementation per window system: win32/
 // for the Windows programs, qt/ for the Linux desktop one, web/ for the browser, headless/ for the
 // native tests. Texts cross this boundary as GBK bytes.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 #include "tests/conformance/windows.h"
 
 namespace conformance {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/conformance/windows.h"
 
 namespace conformance {

@@ -10,7 +10,7 @@
 #include "drill/drill_state.h"
 #include "tests/support/drill_reset.h"
 #include "drill/window_ids.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/support/recording_windows.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/test_heap.h"

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 #include "runtime/values/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 #include "runtime/values/text.h"
 #include "tests/support/checked_allocator.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "drill/drill_state.h"
-#include "runtime/windows/error_text.h"
+#include "runtime/window_layer/error_text.h"
 #include "runtime/values/text.h"
-#include "runtime/windows/fatal_messages.h"
+#include "runtime/window_layer/fatal_messages.h"
 #include "ui/product.h"
 #include "ui/window_parts.h"
 

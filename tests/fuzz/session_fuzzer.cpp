@@ -19,7 +19,7 @@
 #include "drill/drill_state.h"
 #include "drill/window_ids.h"
 #include "runtime/values/random.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/session_actions.h"
 #include "tests/support/test_heap.h"

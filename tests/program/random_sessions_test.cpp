@@ -4,7 +4,7 @@
 #include <random>
 
 #include "drill/drill_state.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 #include "tests/support/session_actions.h"
 #include "tests/program/program_fixture.h"
 

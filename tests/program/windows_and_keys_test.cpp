@@ -1,7 +1,7 @@
 // The program's windows and keys as a user meets them: Esc, Enter, Tab, the about window, and a
 // fatal error in the middle of a session.
 #include "drill/drill_state.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 #include "tests/program/program_fixture.h"
 
 namespace {

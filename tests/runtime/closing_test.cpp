@@ -3,9 +3,9 @@
 #include <functional>
 #include <variant>
 
-#include "runtime/events/life_cycle.h"
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/life_cycle.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"
 

@@ -1,9 +1,9 @@
 // Every way the runtime ends the program with the fatal report: the exact box, nothing running
 // while it shows, exit code -1, and no exit clean-up.
-#include "runtime/windows/error_text.h"
-#include "runtime/windows/event_request.h"
-#include "runtime/windows/runtime_error.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/error_text.h"
+#include "runtime/window_layer/event_request.h"
+#include "runtime/window_layer/runtime_error.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"
 #include "tests/support/test_heap.h"

@@ -3,9 +3,9 @@
 
 #include "runtime/definitions/definitions.h"
 
-#include "runtime/events/routes.h"
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/routes.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/runtime/sequence.h"
 #include "tests/runtime/test_windows.h"
 

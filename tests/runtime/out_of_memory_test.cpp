@@ -3,7 +3,7 @@
 // way may allocate. A program of its own, as it replaces the global allocator.
 #include <gtest/gtest.h>
 
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/window_services.h"
 #include "tests/runtime/test_windows.h"
 #include "tests/support/checked_allocator.h"
 #include "tests/support/test_heap.h"

@@ -1,6 +1,6 @@
 #include "tests/runtime/test_windows.h"
 
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 namespace test_windows {
 

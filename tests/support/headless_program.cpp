@@ -3,8 +3,8 @@
 #include "drill/drill_state.h"
 #include "tests/support/drill_reset.h"
 #include "drill/entry.h"
-#include "runtime/windows/shutdown.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/shutdown.h"
+#include "runtime/window_layer/runtime_state.h"
 
 void resetProgram(ScreenSize screen) {
     runtimeState() = RuntimeState{};

@@ -12,9 +12,9 @@
 #include <variant>
 
 #include "drill/window_ids.h"
-#include "runtime/events/life_cycle.h"
-#include "runtime/windows/runtime_error.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/life_cycle.h"
+#include "runtime/window_layer/runtime_error.h"
+#include "runtime/window_layer/window_services.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
+#include "runtime/window_layer/life_cycle.h"
 #include "runtime/definitions/references.h"
 
 // What reportRuntimeError throws here, so a test can see the report and carry on.

@@ -7,7 +7,7 @@
 #include "drill/window_ids.h"
 #include "runtime/platform/headless/headless_port.h"
 #include "runtime/definitions/definitions.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "runtime/events/life_cycle.h"
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/life_cycle.h"
+#include "runtime/window_layer/shutdown.h"
 
 namespace test_window_set {
 namespace {

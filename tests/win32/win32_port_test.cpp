@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/events/life_cycle.h"
+#include "runtime/window_layer/life_cycle.h"
 #include "runtime/platform/port.h"
 #include "runtime/platform/picture_scaling.h"
 #include "runtime/platform/win32/accessibility.h"
@@ -20,8 +20,8 @@
 #include "runtime/platform/win32/pictures.h"
 #include "runtime/platform/win32/text_codec.h"
 #include "runtime/definitions/definitions.h"
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/window_services.h"
 
 extern const unsigned char rightGif[];  // the glittering rose, 48 pixels square
 extern const std::size_t rightGifSize;

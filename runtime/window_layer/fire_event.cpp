@@ -1,9 +1,9 @@
 // fireEvent: from an event to the routine its window definition binds to it.
 #include <algorithm>
 
-#include "runtime/windows/event_request.h"
-#include "runtime/windows/runtime_error.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/event_request.h"
+#include "runtime/window_layer/runtime_error.h"
+#include "runtime/window_layer/runtime_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the window and event layers call of each other beyond the public services.
 #pragma once
 
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 // Closing: a destroy request carried out now (stale ones do nothing), the close itself, and a
 // close request from the user, which can-close may refuse.

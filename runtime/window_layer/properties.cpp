@@ -1,13 +1,13 @@
 // Reading and writing control properties, and setFocus.
 #include <algorithm>
 
-#include "runtime/windows/event_request.h"
-#include "runtime/windows/runtime_error.h"
+#include "runtime/window_layer/event_request.h"
+#include "runtime/window_layer/runtime_error.h"
 #include "runtime/values/integer_conversion.h"
 #include "runtime/values/number_reading.h"
-#include "runtime/windows/fatal_messages.h"
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/fatal_messages.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/window_services.h"
 
 namespace {
 

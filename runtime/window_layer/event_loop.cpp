@@ -1,6 +1,6 @@
-#include "runtime/windows/event_loop.h"
+#include "runtime/window_layer/event_loop.h"
 
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 void runEventLoop(LoopForm form) {
     RuntimeState& s = runtimeState();

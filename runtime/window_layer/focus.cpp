@@ -1,8 +1,8 @@
 // The focus rule and Tab: a window that receives the focus hands it to the control it remembers,
 // else to the first tab stop; Tab and Shift+Tab walk the tab order.
-#include "runtime/windows/event_request.h"
+#include "runtime/window_layer/event_request.h"
 #include "runtime/definitions/layout.h"
-#include "runtime/windows/window_internals.h"
+#include "runtime/window_layer/window_internals.h"
 
 void handOnFocus(LoadedWindow& window) {
     RuntimeState& s = runtimeState();

@@ -1,10 +1,10 @@
 // loadWindow: builds a window afresh from its definition, shows it, and for a modal load keeps the
 // other windows disabled and waits in a nested event loop until the window is gone.
-#include "runtime/windows/event_loop.h"
-#include "runtime/windows/event_request.h"
+#include "runtime/window_layer/event_loop.h"
+#include "runtime/window_layer/event_request.h"
 #include "runtime/definitions/layout.h"
-#include "runtime/windows/window_internals.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/window_internals.h"
+#include "runtime/window_layer/window_services.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The end of the program.
-#include "runtime/windows/shutdown.h"
+#include "runtime/window_layer/shutdown.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 void shutdownRuntime(std::int32_t exitCode) {
     RuntimeState& s = runtimeState();

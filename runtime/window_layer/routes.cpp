@@ -1,9 +1,9 @@
 // One place where platform notifications become events: clicks, menu choices, activation and
 // focus changes, keys, close requests, destroyed windows and posted requests.
-#include "runtime/events/routes.h"
+#include "runtime/window_layer/routes.h"
 
-#include "runtime/windows/event_request.h"
-#include "runtime/windows/window_internals.h"
+#include "runtime/window_layer/event_request.h"
+#include "runtime/window_layer/window_internals.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Start-up and the main event loop.
-#include "runtime/events/life_cycle.h"
+#include "runtime/window_layer/life_cycle.h"
 
 #include "runtime/definitions/definitions_check.h"
-#include "runtime/events/routes.h"
+#include "runtime/window_layer/routes.h"
 #include "runtime/values/text.h"
-#include "runtime/windows/event_loop.h"
-#include "runtime/windows/runtime_error.h"
-#include "runtime/windows/runtime_state.h"
-#include "runtime/windows/shutdown.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/event_loop.h"
+#include "runtime/window_layer/runtime_error.h"
+#include "runtime/window_layer/runtime_state.h"
+#include "runtime/window_layer/shutdown.h"
+#include "runtime/window_layer/window_services.h"
 
 void startRuntime() {
     RuntimeState& s = runtimeState();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/windows/event_request.h"
-#include "runtime/windows/runtime_error.h"
-#include "runtime/windows/fatal_messages.h"
-#include "runtime/windows/window_internals.h"
-#include "runtime/windows/window_services.h"
+#include "runtime/window_layer/event_request.h"
+#include "runtime/window_layer/runtime_error.h"
+#include "runtime/window_layer/fatal_messages.h"
+#include "runtime/window_layer/window_internals.h"
+#include "runtime/window_layer/window_services.h"
 
 void destroyWindow(ElementRef target, std::optional<bool> immediately) {
     RuntimeState& s = runtimeState();

@@ -1,9 +1,9 @@
 // The fatal error report.
-#include "runtime/windows/runtime_error.h"
+#include "runtime/window_layer/runtime_error.h"
 
-#include "runtime/windows/error_text.h"
-#include "runtime/windows/shutdown.h"
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/error_text.h"
+#include "runtime/window_layer/shutdown.h"
+#include "runtime/window_layer/runtime_state.h"
 
 void reportRuntimeError(std::string_view message, std::int32_t code) {
     RuntimeState& s = runtimeState();

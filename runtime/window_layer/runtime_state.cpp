@@ -1,4 +1,4 @@
-#include "runtime/windows/runtime_state.h"
+#include "runtime/window_layer/runtime_state.h"
 
 LoadedControl* LoadedWindow::control(ElementId element) {
     for (LoadedControl& c : controls)
