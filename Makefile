@@ -15,11 +15,11 @@ build: setup web
 	@cmake --build --preset web -j$$(nproc)
 
 # The fuzz smoke run comes first, so the test runners' summaries close the output. One wine prefix
-# is made per run; every Windows program start gets a copy of it (tests/wine_env.sh).
+# is made per run; every Windows program start gets a copy of it (tests/shell/wine_env.sh).
 test: build
 	@$(MAKE) --no-print-directory fuzz-smoke
 	@bash tests/dist/check_reproducible.sh
-	@bash -c 'source tests/wine_env.sh && wine_template --fresh'
+	@bash -c 'source tests/shell/wine_env.sh && wine_template --fresh'
 	ctest --preset win64
 	ctest --preset win32
 	ctest --preset native-asan -j$$(nproc)

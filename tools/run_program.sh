@@ -5,7 +5,7 @@
 # qemu-user: its first start takes a few seconds more. ARCH=web serves the page in build/web on
 # 127.0.0.1, port WEB_PORT (8000), for a browser to open; it needs no display here.
 set -euo pipefail
-source "$(dirname "$0")/../tests/wine_env.sh"
+source "$(dirname "$0")/../tests/shell/wine_env.sh"
 arch=${ARCH:-native}
 case "$arch" in
   native | win64 | win32 | web) ;;

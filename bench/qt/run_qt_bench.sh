@@ -38,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$here/../../tests/display.sh"
+source "$here/../../tests/shell/display.sh"
 source "$here/../lib.sh"
 test_display "$work" openbox || exit 1
 export XDG_RUNTIME_DIR=$work
@@ -129,7 +129,7 @@ echo "CPU while the rose plays over 10 s: $(cpu_percent "$pid" 10) % of a core"
 stop
 
 if [ -n "$wine_program" ]; then
-  source "$here/../../tests/wine_env.sh"
+  source "$here/../../tests/shell/wine_env.sh"
   export WINEPREFIX=$work/wine-prefix LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   wine_copy_template "$WINEPREFIX"
   "$wineserver_bin" -p 2>/dev/null

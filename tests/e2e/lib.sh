@@ -1,7 +1,7 @@
 # The end-to-end harness, sourced by the suite's scripts: a display of its own (Xvfb), a fresh
 # wine prefix of its own with wine's virtual desktop, the program under wine64, real input through
 # xdotool, and the program's state read back with win32_driver; checks, waits and input through
-# ../e2e_common.sh. Everything started here is ended on exit, also on failure.
+# ../shell/e2e_common.sh. Everything started here is ended on exit, also on failure.
 #
 # Needs: E2E_DRIVER (win32_driver.exe). Optional: E2E_OUT (screenshots and logs; default a fresh
 # folder under /tmp), E2E_KEEP=1 (keep the prefix and output), E2E_WAIT_FACTOR (every wait is
@@ -14,9 +14,9 @@ set -Eeuo pipefail
 # never silent.
 trap 'e2e_log "e2e: stopped by a failing command, ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND"' ERR
 
-source "$(dirname "${BASH_SOURCE[0]}")/../wine_env.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../display.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/wine_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/e2e_common.sh"
 screen_size=1024x768
 
 e2e_work=$(mktemp -d /tmp/quenvo-e2e.XXXXXX)

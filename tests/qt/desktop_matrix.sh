@@ -17,7 +17,7 @@
 # MainWindow's frame: DIR/ROW.png.
 set -uo pipefail
 program=$1 silent_wm=$2 layout_dump=$3 rows=${4:-$(dirname "$0")/desktops.rows}
-source "$(dirname "$0")/../display.sh"
+source "$(dirname "$0")/../shell/display.sh"
 source "$(dirname "$0")/x11_reading.sh"
 # Where the window definitions put things (the layout dump), at 96 dpi: the outer sizes, and
 # MainWindow's controls as "left top width height" in the client area below the menu bar.

@@ -4,7 +4,7 @@
 # "running" once it runs.
 # Usage: on_display.sh [--wm openbox|"PROGRAM [ARGUMENT...]"] COMMAND [ARGUMENT...]
 set -uo pipefail
-source "$(dirname "$0")/../display.sh"
+source "$(dirname "$0")/../shell/display.sh"
 wm=
 [ "${1:-}" = --wm ] && { wm=$2; shift 2; }
 work=$(mktemp -d)

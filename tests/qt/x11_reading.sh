@@ -1,7 +1,7 @@
 # Reading the Linux program's windows from outside, as a person sees them, sourced by its suites:
 # places and sizes through xwininfo, screen pixels through ImageMagick, box texts through the
-# clipboard; checks, waits and input through ../e2e_common.sh. Messages name the run by $e2e_tag.
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e_common.sh"
+# clipboard; checks, waits and input through ../shell/e2e_common.sh. Messages name the run by $e2e_tag.
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/e2e_common.sh"
 # What the suites read right after a click has had time to show.
 E2E_CLICK_SETTLE=0.15
 

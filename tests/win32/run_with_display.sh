@@ -2,8 +2,8 @@
 # Runs a Windows test program that makes windows: under wine on an Xvfb display of its own, in a
 # copy of the run's template prefix that goes when the program ends.
 set -eu
-source "$(dirname "$0")/../wine_env.sh"
-source "$(dirname "$0")/../display.sh"
+source "$(dirname "$0")/../shell/wine_env.sh"
+source "$(dirname "$0")/../shell/display.sh"
 program=$1
 shift
 work=$(mktemp -d /tmp/quenvo-display-run.XXXXXX)

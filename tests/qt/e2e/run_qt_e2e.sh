@@ -37,7 +37,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # --- The display and the window manager.
-source "$(dirname "$0")/../../display.sh"
+source "$(dirname "$0")/../../shell/display.sh"
 source "$(dirname "$0")/../x11_reading.sh"
 e2e_tag="qt e2e $wm"
 test_display "$work" "$wm" || exit 1

@@ -8,7 +8,7 @@
 
 wine_bin=/usr/lib/wine/wine64
 wineserver_bin=/usr/lib/wine/wineserver
-wine_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_template_dir=$wine_top/build/wine-template
 
 export WINEDEBUG=-all
