@@ -1,6 +1,7 @@
 // The page's figures against a minimal page with one edit box and one button, each a ratio from
 // one run, in Debian's headless chromium:
-//   load: navigation to the first window painted (the 'painted' mark both pages set), median of N
+//   load: navigation to the first window painted (the 'painted' mark: the minimal page sets it, the
+//         benchmark sets it for the program's page), median of N
 //         cold loads (no HTTP cache, no service worker);
 //   bytes: what one cold load transfers, the server compressing .wasm, .js and .html (brotli);
 //   memory: JS heap plus wasm memory, after the start has settled and a garbage collection;
@@ -24,8 +25,19 @@ const program = await serve(args.page, { compress: true });
 const minimal = await serve(args.minimal, { compress: true });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The program's page carries no marks of the benchmark's: the 'painted' mark is set from here, as
+// the minimal page sets it, once the first window is shown and painted.
+function markFirstWindowPainted() {
+  new MutationObserver((changes, observer) => {
+    if (!document.querySelector('.qwindow:not([hidden])')) return;
+    observer.disconnect();
+    requestAnimationFrame(() => setTimeout(() => performance.mark('painted')));
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
+}
+
 async function load(server) {
   const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 1024, height: 768 } });
+  if (server === program) await context.addInitScript(markFirstWindowPainted);
   const page = await context.newPage();
   const before = server.state.bytes;
   await page.goto(server.url);

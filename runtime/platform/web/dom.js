@@ -574,11 +574,6 @@ mergeInto(LibraryManager.library, {
     var D = QuenvoDom, entry = D.elements.get(handle);
     if (!entry || entry.kind !== 'window') return;
     entry.el.hidden = !shown;
-    // After the first window's first paint: what the benchmarks measure the page's start by.
-    if (shown && !D.painted) {
-      D.painted = true;
-      requestAnimationFrame(function() { setTimeout(function() { performance.mark('painted'); }); });
-    }
     D.controlsOf(handle).forEach(function(control) {
       if (control.control !== 3) return;
       if (shown) D.play(control); else D.stop(control);
