@@ -135,7 +135,7 @@ public:
         ULONG given = 0;
         for (; given < wanted && next_ < children.size(); ++given, ++next_) {
             VARIANT& item = items[given];
-            VariantInit(&item);
+            item = VARIANT{};  // VT_EMPTY, without importing oleaut32 for VariantInit
             IDispatch* object = nullptr;
             if (childObject(children[next_], &object)) {
                 item.vt = VT_DISPATCH;
