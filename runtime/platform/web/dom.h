@@ -15,11 +15,11 @@ int quenvo_dom_screen_height();
 double quenvo_dom_pixel_ratio();
 
 // A top-level window: outer place and size, the frame's parts (0 where there is none), whether its
-// caption is a tool window's (no icon, no title), and the client area's colour; cornerRadius clips a rounded window, 0 for a rectangle. The definition's
+// caption is a tool window's (no icon, no title), the client area Windows' frame leaves and its colour; cornerRadius clips a rounded window, 0 for a rectangle. The definition's
 // name, on windows and controls, is for the tests that read the page.
 void quenvo_dom_create_window(int handle, const char16_t* title, const char16_t* spokenName, int dialog, int left,
                               int top, int width, int height, int frame, int caption, int menu, int toolCaption,
-                              int closeBox,
+                              int closeBox, int clientWidth, int clientHeight,
                               int cornerRadius, int background, const char16_t* name);
 // A menu item: on the bar (parent 0) or in the pop-up item `parent`; command -1 for a pop-up.
 void quenvo_dom_add_menu_item(int window, int id, int parent, const char16_t* caption, int command, int enabled,

@@ -350,7 +350,8 @@ mergeInto(LibraryManager.library, {
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],
   quenvo_dom_create_window: function(handle, title, spokenName, dialog, left, top, width, height, frame, caption,
-                                     menu, toolCaption, closeBox, cornerRadius, background, name) {
+                                     menu, toolCaption, closeBox, clientWidth, clientHeight, cornerRadius, background,
+                                     name) {
     var D = QuenvoDom, make = D.make;
     var el = make('div', 'qwindow');
     el.dataset.name = D.text(name);
@@ -400,8 +401,8 @@ mergeInto(LibraryManager.library, {
       entry.menuItems = new Map();
     }
     entry.client = make('div', 'qclient', el);
-    entry.clientWidth = Math.max(width - 2 * frame, 1);
-    entry.clientHeight = Math.max(height - 2 * frame - caption - menu, 1);
+    entry.clientWidth = clientWidth;  // what Windows' frame leaves, worked out once on the C++ side
+    entry.clientHeight = clientHeight;
     entry.client.style.background = D.css(background);
     D.screen.appendChild(el);
     D.elements.set(handle, entry);

@@ -109,11 +109,12 @@ public:
         const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
         const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
         const int background = rgb(settings.background);
+        const WindowsClientSize client = windowsClientSizeOf(parts, width, height);
         quenvo_dom_create_window(static_cast<int>(handle), utf16(settings.title).c_str(),
                                  utf16(creation.accessible.name).c_str(), creation.accessible.role == WindowRole::dialog,
                                  creation.left, creation.top, width, height, parts.border, parts.caption, parts.menuBar,
                                  settings.border == WindowBorder::narrowFixed, settings.controlBox && parts.caption > 0,
-                                 rounded ? creation.cornerEllipse / 2 : 0, background,
+                                 client.width, client.height, rounded ? creation.cornerEllipse / 2 : 0, background,
                                  utf16(creation.definition->name).c_str());
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
@@ -124,7 +125,6 @@ public:
         }
         windows_.addWindow(handle, creation.owner);
         elements_[handle] = {handle, true};
-        const WindowsClientSize client = windowsClientSizeOf(parts, width, height);
         const WindowGeometry where{creation.left, creation.top, client.width, client.height};
         geometry_[handle] = where;
         if (sink_) sink_->placed(handle, where);
