@@ -44,13 +44,14 @@ DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, QRgb
 }
 
 DecodedPicture DecodedPicture::scaledFor(int dpi) const {
+    if (dpi == 96) return *this;
     DecodedPicture scaled;
     scaled.delaysMs = delaysMs;
     for (const QImage& frame : frames) {
         // RGB32 rows are whole words, so each frame is one run of pixels, as the scaling takes it.
         const QImage source = frame.convertToFormat(QImage::Format_RGB32);
         QImage image(scaledLength(source.width(), dpi), scaledLength(source.height(), dpi), QImage::Format_RGB32);
-        if (dpi == 96 || source.isNull() || image.isNull()) return *this;
+        if (source.isNull() || image.isNull()) return *this;
         scaleFrames(reinterpret_cast<const std::uint32_t*>(source.constBits()), source.width(), source.height(), 1,
                     reinterpret_cast<std::uint32_t*>(image.bits()), dpi);
         image.setDevicePixelRatio(dpi / 96.0);
