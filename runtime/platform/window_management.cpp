@@ -136,3 +136,15 @@ void WindowManagement::handOnActivation(NativeHandle going, const std::function<
     anotherProgramInFront_ = isForeign(frontmostOther(going));
     activate(0);
 }
+
+bool WindowManagement::destroy(NativeHandle window, const std::function<void(NativeHandle)>& destroyOwned,
+                               const std::function<void()>& hide, const std::function<void(NativeHandle)>& tryActivate) {
+    for (NativeHandle owned : ownedWindows(window)) destroyOwned(owned);
+    hide();
+    setVisible(window, false);
+    if (active_ == window) handOnActivation(window, tryActivate);
+    if (!knows(window)) return false;
+    if (sink_) sink_->destroyed(window);
+    forget(window);
+    return true;
+}

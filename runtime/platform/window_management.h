@@ -66,6 +66,19 @@ public:
     // the activation from the program, and with none the program has no active window.
     void handOnActivation(NativeHandle going, const std::function<void(NativeHandle)>& tryActivate);
 
+    // A window's end in Win32's order: the windows it owns go first (destroyOwned, the port's own
+    // destroy), then it disappears from the screen (hide), the activation is handed on if it had
+    // it, the runtime hears that it is destroyed, and it is forgotten. False when the runtime,
+    // hearing of the activation change, destroyed it already: the port has nothing left to do.
+    bool destroy(NativeHandle window, const std::function<void(NativeHandle)>& destroyOwned,
+                 const std::function<void()>& hide, const std::function<void(NativeHandle)>& tryActivate);
+
+    // Where a key pressed in the window goes: the control with the focus when it is the window's,
+    // else the window itself.
+    NativeHandle keyTarget(NativeHandle window) const {
+        return focus_ != 0 && topLevelOf(focus_) == window ? focus_ : window;
+    }
+
 private:
     struct Entry {
         NativeHandle window = 0;  // the top-level window; itself for a window

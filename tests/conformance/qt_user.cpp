@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -105,13 +106,7 @@ public:
                 break;
             }
             case Action::pressKey: {
-                QWindow* focused = windowWithInputFocus();
-                if (!focused) stalled("no window of the program has the keyboard");
-                const Qt::Key key = action.key == Key::tab     ? (action.shift ? Qt::Key_Backtab : Qt::Key_Tab)
-                                    : action.key == Key::enter  ? Qt::Key_Return
-                                    : action.key == Key::escape ? Qt::Key_Escape
-                                                                : Qt::Key_A;
-                QTest::keyClick(focused, key, action.shift ? Qt::ShiftModifier : Qt::NoModifier);
+                QTest::keyClick(keyboardWindow(), qtKeyOf(action), modifiersOf(action));
                 break;
             }
             case Action::chooseMenuItem: chooseMenuItem(topWindow(action.window), action.position); break;
@@ -159,6 +154,14 @@ public:
             default: break;
         }
     }
+    // A key pressed while earlier input still waits: queued for the program's loop to take, as X
+    // input is, through the port's filters, rather than delivered at once.
+    void performBehind(const Action& action, NativeHandle target) override {
+        if (action.kind != Action::pressKey) return perform(action, target);
+        QWindow* window = keyboardWindow();
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, qtKeyOf(action), modifiersOf(action)));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, qtKeyOf(action), modifiersOf(action)));
+    }
     // The actions above are delivered when they return, and what they set off is among Qt's
     // events: those are taken, nothing waited for. Once the user has done everything, the program
     // waits for what is still to come.
@@ -186,6 +189,20 @@ private:
         const xcb_window_t focus = reply ? reply->focus : xcb_window_t{XCB_NONE};
         std::free(reply);
         return focus;
+    }
+    QWindow* keyboardWindow() {
+        QWindow* focused = windowWithInputFocus();
+        if (!focused) stalled("no window of the program has the keyboard");
+        return focused;
+    }
+    static Qt::Key qtKeyOf(const Action& action) {
+        return action.key == Key::tab      ? (action.shift ? Qt::Key_Backtab : Qt::Key_Tab)
+               : action.key == Key::enter  ? Qt::Key_Return
+               : action.key == Key::escape ? Qt::Key_Escape
+                                           : Qt::Key_A;
+    }
+    static Qt::KeyboardModifiers modifiersOf(const Action& action) {
+        return action.shift ? Qt::ShiftModifier : Qt::NoModifier;
     }
     QWindow* windowWithInputFocus() {
         const xcb_window_t focus = inputFocus();

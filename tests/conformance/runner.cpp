@@ -38,9 +38,14 @@ class RecordingPort final : public Port, private PortEvents {
 public:
     RecordingPort(Port& inner, User& user, std::span<const Action> actions) : inner_(inner), user_(user), actions_(actions) {}
 
-    NativeHandle hiddenOwner() const { return hiddenOwner_; }
     // The program has ended: what the platform still reports, as its last windows go, is nobody's.
     void finish() { finished_ = true; }
+    // The windows the program left standing when it ended (a quit request ends it with windows
+    // on the screen), gone before the next scenario starts; nobody hears of it.
+    void destroyWhatIsLeft() {
+        for (const auto& [handle, name] : names_)
+            if (!controls_.count(handle) && inner_.windowExists(handle)) inner_.destroyWindow(handle);
+    }
 
     // --- the port ---
     void setEventSink(PortEvents* sink) override {
@@ -115,8 +120,12 @@ public:
     void waitForMessage() override {
         bool acted = false;
         if (next_ < actions_.size()) {
-            const Action& action = actions_[next_++];
-            if (!perform(action)) return;  // a note only; the program looks again
+            const Action* action = &actions_[next_++];
+            if (!perform(*action, false)) return;  // a note only; the program looks again
+            while (action->together && next_ < actions_.size()) {
+                action = &actions_[next_++];
+                perform(*action, true);
+            }
             acted = true;
         }
         user_.waitForInput(inner_, acted);
@@ -200,8 +209,9 @@ private:
         if (!finished_) sink_->posted(window, payload);
     }
 
-    // True when the action gave the window system input.
-    bool perform(const Action& action) {
+    // True when the action gave the window system input; behind: the user's earlier input still
+    // waits in the queue.
+    bool perform(const Action& action, bool behind) {
         RuntimeState& s = runtimeState();
         const LoadedWindow* window = s.find(action.window);
         NativeHandle target = 0;
@@ -218,7 +228,10 @@ private:
             default:
                 if (target == 0) stalled("action " + std::to_string(next_ - 1) + " names a window that is not loaded");
         }
-        user_.perform(action, target);
+        if (behind)
+            user_.performBehind(action, target);
+        else
+            user_.perform(action, target);
         return true;
     }
 
@@ -258,7 +271,7 @@ Outcome play(const Scenario& scenario, Port& port, User& user) {
     }
     // The next scenario starts the runtime afresh, with an owner of its own.
     recording.finish();
-    if (port.windowExists(recording.hiddenOwner())) port.destroyWindow(recording.hiddenOwner());
+    recording.destroyWhatIsLeft();
     runtimeState() = RuntimeState{};
     outcome.log = std::move(log());
     log().clear();

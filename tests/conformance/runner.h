@@ -16,6 +16,10 @@ public:
     // Gives the input of the action to the window system: the program's event loop takes it.
     // The handle is the window's or the control's; for keys, 0.
     virtual void perform(const Action& action, NativeHandle target) = 0;
+    // The same, given while the user's earlier input still waits in the window system's queue (an
+    // action given together with the one before): a user whose perform() delivers at once queues
+    // this one instead, as the window system would.
+    virtual void performBehind(const Action& action, NativeHandle target) { perform(action, target); }
     // Until input is there for the program: after an action (acted says so), or after the last
     // one, while the program goes on. A user who waits in vain reports the stall (stalled()
     // below) and does not return.

@@ -22,6 +22,10 @@ constexpr Action activate(WindowId window) { return {Action::activateFromOutside
 constexpr Action closeFromOutside(WindowId window) { return {Action::closeFromOutside, window}; }
 constexpr Action readActive() { return {Action::noteActive}; }
 constexpr Action readText(WindowId window, ElementId element) { return {Action::noteText, window, element}; }
+constexpr Action withTheNext(Action action) {
+    action.together = true;
+    return action;
+}
 
 // Loading the first window: created with events suppressed, then creation, moved and resized,
 // then shown, which activates it; the platform gives it the focus, and the focus rule hands that
@@ -244,6 +248,22 @@ constexpr ExpectedStep menuSteps[] = {
 constexpr Action closeBoxActions[] = {closeBox(Home)};
 constexpr ExpectedStep closeBoxSteps[] = {START_UP, {"closeRequested Home"}, SHUT_DOWN};
 
+// --- the quit request comes before input already queued -----------------------------------------
+
+// Windows hands out the program's posted messages first, then the quit request, and only then the
+// user's input: input queued behind a quit request is never taken.
+void prepareQuitRequest() {
+    onClick(Home, button, [] {
+        note("routine: quit requested");
+        port().postQuit(0);
+    });
+}
+
+constexpr Action quitBeforeInputActions[] = {withTheNext(click(Home, button)), press(Key::tab)};
+constexpr ExpectedStep quitBeforeInputSteps[] = {
+    START_UP, {"clicked Home.按钮1"}, {"routine: quit requested"}, {"exit clean-up"}, {"exit 0"},
+};
+
 constexpr Scenario all[] = {
     {"StartUpAndShutDown", nullptr, startUpActions, startUpSteps},
     {"ModalLoadWaitAndDestroy", prepareModal, modalActions, modalSteps},
@@ -253,6 +273,7 @@ constexpr Scenario all[] = {
     {"TabShiftTabAndEnterReachTheKeyHook", nullptr, keysActions, keysSteps},
     {"MenuCommandsByPosition", prepareMenu, menuActions, menuSteps},
     {"CloseBoxIsACloseRequest", nullptr, closeBoxActions, closeBoxSteps},
+    {"QuitRequestBeforeQueuedInput", prepareQuitRequest, quitBeforeInputActions, quitBeforeInputSteps},
 };
 
 }  // namespace

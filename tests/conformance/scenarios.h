@@ -41,6 +41,9 @@ struct Action {
     Key key = Key::other;
     bool shift = false;
     std::int32_t position = 0;
+    // Given together with the next action, before the program takes either: both wait in the
+    // window system's queue, as when a user clicks and types faster than the program answers.
+    bool together = false;
 };
 
 struct Scenario {

@@ -165,6 +165,9 @@ public:
     void reset() override {
         if (menuHook) UnhookWindowsHookEx(menuHook);
         menuHook = nullptr;
+        // Input a scenario left in the queue when the program ended (behind a quit request) goes
+        // to nobody: its windows are gone.
+        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
     }
     void perform(const Action& action, NativeHandle target) override {
         const HWND hwnd = hwndOf(target);

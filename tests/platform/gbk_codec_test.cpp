@@ -52,4 +52,46 @@ TEST(GbkCodec, SelectionOffsetsTranslateBetweenBytesAndUnits) {
     EXPECT_EQ(gbkOffsetsOfUnits(u""), std::vector<std::int32_t>{0});
 }
 
+// What every port does with an edit box's selection: the window system's units read as GBK bytes,
+// and the runtime's bytes set as units, whatever out-of-range values either side brings.
+TEST(GbkCodec, SelectionsTranslateAndStayInsideTheText) {
+    const std::vector<std::int32_t> offsets = gbkOffsetsOfUnits(u"a\u4E2D\U0001F600b");  // {0, 1, 3, 3, 4, 5}
+    const struct {
+        const char* name;
+        std::int64_t startUnit, endUnit;
+        Selection bytes;
+    } read[] = {
+        {"caret at the start", 0, 0, {0, 0}},
+        {"the two-byte character", 1, 2, {1, 2}},
+        {"the whole text", 0, 5, {0, 5}},
+        {"units past the end", 4, 99, {4, 1}},
+        {"negative units", -3, 1, {0, 1}},
+        {"end before start", 4, 1, {4, 0}},
+    };
+    for (const auto& row : read) {
+        SCOPED_TRACE(row.name);
+        const Selection got = gbkSelectionOfUnits(offsets, row.startUnit, row.endUnit);
+        EXPECT_EQ(got.start, row.bytes.start);
+        EXPECT_EQ(got.length, row.bytes.length);
+    }
+    const struct {
+        const char* name;
+        Selection bytes;
+        std::int32_t startUnit, endUnit;
+    } set[] = {
+        {"the two-byte character", {1, 2}, 1, 2},
+        {"its second byte rounds up", {2, 1}, 2, 2},
+        {"past the end", {3, 40}, 2, 5},
+        {"negative start and length", {-5, -1}, 0, 0},
+        {"negative length", {4, -3}, 4, 4},
+        {"start beyond the text", {99, 1}, 5, 5},
+    };
+    for (const auto& row : set) {
+        SCOPED_TRACE(row.name);
+        const UnitRange got = unitsOfGbkSelection(offsets, row.bytes);
+        EXPECT_EQ(got.start, row.startUnit);
+        EXPECT_EQ(got.end, row.endUnit);
+    }
+}
+
 }  // namespace

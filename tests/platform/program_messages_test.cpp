@@ -1,4 +1,4 @@
-// The queue of the program's own messages that the Qt and browser ports share: posted messages in
+// The queue of the program's own messages that the headless, Qt and browser ports share: posted messages in
 // order, then the quit request once, and messages to windows that have gone dropped.
 #include <gtest/gtest.h>
 

@@ -154,14 +154,11 @@ void HeadlessPort::destroyWindow(NativeHandle window) {
         return;
     }
     request("destroy " + nameOf(window));
-    for (NativeHandle owned : windows_.ownedWindows(window)) destroyWindow(owned);
-    windows_.setVisible(window, false);
-    if (windows_.active() == window) windows_.handOnActivation(window, [this](NativeHandle next) { windows_.activate(next); });
-    if (node(window) == nullptr) return;
-    sink_->destroyed(window);
-    windows_.forget(window);
+    const bool gone = windows_.destroy(
+        window, [this](NativeHandle owned) { destroyWindow(owned); }, [] {},
+        [this](NativeHandle next) { windows_.activate(next); });
+    if (!gone) return;
     std::erase_if(nodes_, [window](const auto& entry) { return entry.first == window || entry.second.parent == window; });
-    std::erase_if(posted_, [window](const Posted& m) { return m.target == window; });
 }
 
 // --- focus and boxes ---------------------------------------------------------------------------
@@ -195,34 +192,28 @@ void HeadlessPort::setSelection(NativeHandle control, Selection selection) {
 // --- the queue ---------------------------------------------------------------------------------
 
 void HeadlessPort::post(NativeHandle window, std::uintptr_t payload) {
-    if (node(window)) posted_.push_back({window, payload});
+    if (node(window)) messages_.post(window, payload);
 }
 
-void HeadlessPort::postQuit(std::int32_t exitCode) { quit_ = exitCode; }
+void HeadlessPort::postQuit(std::int32_t exitCode) { messages_.postQuit(exitCode); }
 
 NextMessage HeadlessPort::peekMessage() {
-    if (!posted_.empty() || !input_.empty()) return NextMessage::other;
-    return quit_ ? NextMessage::quit : NextMessage::none;
+    if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
+    return input_.empty() ? NextMessage::none : NextMessage::other;
 }
 
 void HeadlessPort::waitForMessage() {
     if (peekMessage() == NextMessage::none) throw HeadlessStall("the program waits for input, and the test has none left");
 }
 
+// A posted message, else the user's next action; the quit request is the loop's to take.
 bool HeadlessPort::dispatchNext() {
-    if (!posted_.empty()) {
-        const Posted message = posted_.front();
-        posted_.pop_front();
-        if (node(message.target)) sink_->posted(message.target, message.payload);
-        return true;
-    }
-    if (!input_.empty()) {
-        std::function<void()> action = std::move(input_.front());
-        input_.pop_front();
-        action();
-        return true;
-    }
-    return false;
+    if (messages_.deliverPosted(sink_, [this](NativeHandle window) { return node(window) != nullptr; })) return true;
+    if (input_.empty()) return false;
+    std::function<void()> action = std::move(input_.front());
+    input_.pop_front();
+    action();
+    return true;
 }
 
 void HeadlessPort::countStep() {
@@ -231,9 +222,10 @@ void HeadlessPort::countStep() {
 
 std::optional<std::int32_t> HeadlessPort::takeAndDispatchMessage() {
     countStep();
+    if (messages_.peek() == NextMessage::quit) return messages_.takeQuit();
     if (dispatchNext()) return std::nullopt;
     waitForMessage();
-    return std::exchange(quit_, std::nullopt);
+    return std::nullopt;
 }
 
 void HeadlessPort::showErrorBox(std::string_view caption, std::string_view text) {
@@ -314,7 +306,7 @@ void HeadlessPort::selectAllInFocusedBox() {
 
 void HeadlessPort::queueKey(KeyStroke stroke) {
     queue([this, stroke] {
-        const NativeHandle target = windows_.focus() != 0 ? windows_.focus() : windows_.active();
+        const NativeHandle target = windows_.keyTarget(windows_.active());
         if (!windows_.takesInput(windows_.topLevelOf(target))) return;  // no window of ours has the keyboard
         if (sink_->keyPressed(target, stroke)) return;
         // Unclaimed Tab and Esc do nothing in single-line boxes and buttons; Enter makes a

@@ -4,7 +4,7 @@
 // the active window hands activation to the next enabled window in the z-order, which may be
 // another program's, and a program in the background cannot activate its windows; a held key
 // repeats its press; Enter that reaches a single-line edit box
-// beeps; posted messages arrive in order, ahead of user input, and the quit request after both.
+// beeps; posted messages arrive in order, then the quit request, both ahead of the user's input.
 // These are what Windows does, where wine is kinder. Tests act as a user through queued actions
 // that the program's own event loop takes, also inside nested modal loops, and read back what a
 // user would see.
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/platform/port.h"
+#include "runtime/platform/program_messages.h"
 #include "runtime/platform/window_management.h"
 
 // The process ending, as the headless platform reports it to the test that ran the program.
@@ -149,11 +150,6 @@ private:
         std::string text;
         Selection selection;
     };
-    struct Posted {
-        NativeHandle target = 0;
-        std::uintptr_t payload = 0;
-    };
-
     NativeHandle add(Node node);
     Node* node(NativeHandle handle);
     const Node* node(NativeHandle handle) const;
@@ -177,9 +173,8 @@ private:
     NativeHandle hiddenOwner_ = 0, otherProgram_ = 0;
     int beeps_ = 0;
     bool refuseWindows_ = false;
-    std::deque<Posted> posted_;
+    ProgramMessages messages_;
     std::deque<std::function<void()>> input_;  // the user's actions
-    std::optional<std::int32_t> quit_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<std::string> requests_;
     bool enteredProgramFolder_ = false;

@@ -29,12 +29,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "runtime/platform/error_box_guard.h"
 #include "runtime/platform/port.h"
 #include "runtime/platform/program_messages.h"
 #include "runtime/platform/window_management.h"
@@ -354,16 +358,14 @@ public:
     void destroyWindow(NativeHandle handle) override {
         auto found = elements_.find(handle);
         if (found == elements_.end() || found->second.window != handle) return;
-        // Owned windows go first, as the owner's destruction takes them along.
-        for (NativeHandle other : windows_.ownedWindows(handle)) destroyWindow(other);
-
-        QPointer<QWidget> window = elements_[handle].widget;
-        if (window) window->hide();
-        windows_.setVisible(handle, false);
-        if (windows_.active() == handle)
-            windows_.handOnActivation(handle, [this](NativeHandle next) { activateWindow(next); });
-        if (sink_) sink_->destroyed(handle);
-        windows_.forget(handle);
+        QPointer<QWidget> window = found->second.widget;
+        const bool gone = windows_.destroy(
+            handle, [this](NativeHandle owned) { destroyWindow(owned); },
+            [&window] {
+                if (window) window->hide();
+            },
+            [this](NativeHandle next) { activateWindow(next); });
+        if (!gone) return;
         for (auto it = elements_.begin(); it != elements_.end();) {
             if (it->second.window == handle) {
                 if (it->second.widget) byWidget_.erase(it->second.widget.data());
@@ -392,7 +394,7 @@ public:
         return w && w->isVisible();
     }
     // The runtime's disabling greys nothing; the error box's loop disables every window.
-    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !errorBoxRunning_; }
+    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !errorBox_.open(); }
     void enableWindow(NativeHandle handle, bool enabled) override { windows_.setEnabled(handle, enabled); }
 
     void activateWindow(NativeHandle handle) override {
@@ -451,28 +453,26 @@ public:
     Selection selection(NativeHandle handle) override {
         auto* edit = qobject_cast<QLineEdit*>(widget(handle));
         if (!edit) return {};
-        const auto offsets = gbkOffsetsOfUnits(edit->text().toStdU16String());
-        auto byteAt = [&offsets](int unit) { return offsets[std::min<std::size_t>(std::max(unit, 0), offsets.size() - 1)]; };
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
-        return {byteAt(start), byteAt(end) - byteAt(start)};
+        return gbkSelectionOfUnits(gbkOffsetsOfUnits(edit->text().toStdU16String()), start, end);
     }
     void setSelection(NativeHandle handle, Selection selection) override {
         auto* edit = qobject_cast<QLineEdit*>(widget(handle));
         if (!edit) return;
-        const auto offsets = gbkOffsetsOfUnits(edit->text().toStdU16String());
-        const Selection clamped = clampedSelection(selection, offsets.back());
-        const int start = unitFromGbkOffset(offsets, clamped.start);
-        const int end = unitFromGbkOffset(offsets, clamped.start + clamped.length);
-        if (end > start)
-            edit->setSelection(start, end - start);
+        const UnitRange units = unitsOfGbkSelection(gbkOffsetsOfUnits(edit->text().toStdU16String()), selection);
+        if (units.end > units.start)
+            edit->setSelection(units.start, units.end - units.start);
         else
-            edit->setCursorPosition(start);
+            edit->setCursorPosition(units.start);
     }
 
     void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
     void postQuit(std::int32_t exitCode) override { messages_.postQuit(exitCode); }
-    NextMessage peekMessage() override { return messages_.peek(); }
+    NextMessage peekMessage() override {
+        if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
+        return held_.empty() ? NextMessage::none : NextMessage::other;
+    }
     // Qt's own events are the rest of the queue: they are handled while waiting, input going
     // through the filters below on its way.
     void waitForMessage() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
@@ -481,32 +481,23 @@ public:
         if (messages_.deliverPosted(sink_, [this](NativeHandle window) { return windowExists(window); }))
             return std::nullopt;
         if (const auto exitCode = messages_.takeQuit()) return exitCode;
+        if (!held_.empty()) {
+            releaseHeldInput();
+            return std::nullopt;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return std::nullopt;
     }
 
     // The box is made of Qt widgets, which need the heap: when it has nothing left, the report
-    // goes to the standard error stream instead. The program's C++ allocator reports a refused
-    // block through this box again; that second report ends the process from inside the first.
+    // goes to the standard error stream instead.
     void showErrorBox(std::string_view caption, std::string_view text) override {
-        if (errorBoxRunning_) {
-            std::fwrite(text.data(), 1, text.size(), stderr);
-            std::fputc('\n', stderr);
-            return;
-        }
-        // The program's windows take no input while the box runs its own loop.
-        errorBoxRunning_ = true;
-        try {
+        errorBox_.show(text, [&] {
             ensureApplication();
             QMessageBox box(QMessageBox::Critical, qtText(caption), qtText(text), QMessageBox::Ok);
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
             box.exec();
-            errorBoxRunning_ = false;
-        } catch (const std::bad_alloc&) {
-            errorBoxRunning_ = false;
-            std::fwrite(text.data(), 1, text.size(), stderr);
-            std::fputc('\n', stderr);
-        }
+        });
     }
     [[noreturn]] void exitProcess(std::int32_t exitCode) override {
         std::fflush(nullptr);
@@ -521,6 +512,13 @@ protected:
             wakeCaret();
             const NativeHandle handle = windowOfNative(window);
             if (!handle) return false;
+            // Windows hands out the program's own messages, the quit request among them, before
+            // the user's input; Qt takes all the input X has sent in one go. Input that comes
+            // while a message of the program waits, waits behind it, in order.
+            if (event != releasing_ && !errorBox_.open() && (messages_.peek() != NextMessage::none || !held_.empty())) {
+                held_.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+                return true;
+            }
             if (!takesInput(handle)) return true;
             if (type == QEvent::KeyPress && sink_) {
                 const auto* key = static_cast<QKeyEvent*>(event);
@@ -536,9 +534,7 @@ protected:
                 stroke.ctrl = key->modifiers() & Qt::ControlModifier;
                 stroke.alt = key->modifiers() & Qt::AltModifier;
                 stroke.repeat = key->isAutoRepeat();
-                const NativeHandle focus = windows_.focus();
-                const NativeHandle target = focus && windows_.topLevelOf(focus) == handle ? focus : handle;
-                if (sink_->keyPressed(target, stroke)) return true;
+                if (sink_->keyPressed(windows_.keyTarget(handle), stroke)) return true;
             }
             return false;
         }
@@ -777,8 +773,18 @@ private:
         awaiting_ = outer;
     }
 
+    // The oldest input held back, to its window if that still stands.
+    void releaseHeldInput() {
+        HeldInput input = std::move(held_.front());
+        held_.pop_front();
+        if (!input.window) return;
+        QEvent* const outer = std::exchange(releasing_, input.event.get());
+        QCoreApplication::sendEvent(input.window, input.event.get());
+        releasing_ = outer;
+    }
+
     // No input reaches a disabled window, nor any window while the error box runs its loop.
-    bool takesInput(NativeHandle handle) { return windows_.takesInput(handle) && !errorBoxRunning_; }
+    bool takesInput(NativeHandle handle) { return windows_.takesInput(handle) && !errorBox_.open(); }
 
     static constexpr int activationWaitMs = 300;  // a granting window manager answers within milliseconds
     PortEvents* sink_ = nullptr;
@@ -787,7 +793,13 @@ private:
     NativeHandle nextHandle_ = 1;
     WindowManagement windows_;
     ProgramMessages messages_;
-    bool errorBoxRunning_ = false;
+    struct HeldInput {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+    };
+    std::deque<HeldInput> held_;  // the user's input behind the program's messages
+    QEvent* releasing_ = nullptr;  // the held input now delivered
+    ErrorBoxGuard errorBox_;
     bool focusCheckQueued_ = false;
     NativeHandle awaiting_ = 0;  // the window whose activation is being awaited
     std::vector<IconImage> icon_;

@@ -18,6 +18,7 @@
 
 #include "runtime/definitions/layout.h"
 #include "runtime/platform/gbk_codec.h"
+#include "runtime/platform/error_box_guard.h"
 #include "runtime/platform/picture_decoding.h"
 #include "runtime/platform/picture_scaling.h"
 #include "runtime/platform/port.h"
@@ -186,14 +187,11 @@ public:
 
     void destroyWindow(NativeHandle handle) override {
         if (!windowExists(handle)) return;
-        // Owned windows go first, as the owner's destruction takes them along.
-        for (NativeHandle other : windows_.ownedWindows(handle)) destroyWindow(other);
-        windows_.setVisible(handle, false);
-        quenvo_dom_show_window(static_cast<int>(handle), 0);
-        if (windows_.active() == handle)
-            windows_.handOnActivation(handle, [this](NativeHandle next) { activateWindow(next); });
-        if (sink_) sink_->destroyed(handle);
-        windows_.forget(handle);
+        const bool destroyed = windows_.destroy(
+            handle, [this](NativeHandle owned) { destroyWindow(owned); },
+            [handle] { quenvo_dom_show_window(static_cast<int>(handle), 0); },
+            [this](NativeHandle next) { activateWindow(next); });
+        if (!destroyed) return;
         std::erase_if(elements_, [handle](const auto& entry) { return entry.second.window == handle; });
         const auto gone = [this](const auto& entry) { return !elements_.count(entry.first); };
         std::erase_if(backgrounds_, gone);
@@ -210,7 +208,7 @@ public:
     }
     bool isMinimized(NativeHandle) override { return false; }
     bool isVisible(NativeHandle handle) override { return windows_.isVisible(handle); }
-    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !messageBoxOpen_; }
+    bool isEnabled(NativeHandle handle) override { return windows_.isEnabled(handle) && !errorBox_.open(); }
     void enableWindow(NativeHandle handle, bool enabled) override {
         windows_.setEnabled(handle, enabled);
         // A disabled window is inert: no click, key or focus reaches it or its controls.
@@ -242,20 +240,13 @@ public:
 
     Selection selection(NativeHandle handle) override {
         if (!windows_.knows(handle)) return {};
-        const auto offsets = textOffsets(handle);
-        auto byteAt = [&offsets](int unit) {
-            return offsets[std::min<std::size_t>(static_cast<std::size_t>(std::max(unit, 0)), offsets.size() - 1)];
-        };
-        const int start = byteAt(quenvo_dom_selection_start(static_cast<int>(handle)));
-        const int end = byteAt(quenvo_dom_selection_end(static_cast<int>(handle)));
-        return {start, std::max(end - start, 0)};
+        return gbkSelectionOfUnits(textOffsets(handle), quenvo_dom_selection_start(static_cast<int>(handle)),
+                                   quenvo_dom_selection_end(static_cast<int>(handle)));
     }
     void setSelection(NativeHandle handle, Selection selection) override {
         if (!windows_.knows(handle)) return;
-        const auto offsets = textOffsets(handle);
-        const Selection clamped = clampedSelection(selection, offsets.back());
-        quenvo_dom_set_selection(static_cast<int>(handle), unitFromGbkOffset(offsets, clamped.start),
-                                 unitFromGbkOffset(offsets, clamped.start + clamped.length));
+        const UnitRange units = unitsOfGbkSelection(textOffsets(handle), selection);
+        quenvo_dom_set_selection(static_cast<int>(handle), units.start, units.end);
     }
 
     void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
@@ -282,15 +273,10 @@ public:
     // The box is the page's own dialog; every window is inert while it is open, and nothing is
     // dispatched to them.
     void showErrorBox(std::string_view caption, std::string_view text) override {
-        if (messageBoxOpen_) {
-            std::fwrite(text.data(), 1, text.size(), stderr);
-            std::fputc('\n', stderr);
-            return;
-        }
-        messageBoxOpen_ = true;
-        quenvo_dom_message_box(utf16(caption).c_str(), utf16(text).c_str());
-        while (quenvo_dom_message_box_open()) quenvo_dom_wait();
-        messageBoxOpen_ = false;
+        errorBox_.show(text, [&] {
+            quenvo_dom_message_box(utf16(caption).c_str(), utf16(text).c_str());
+            while (quenvo_dom_message_box_open()) quenvo_dom_wait();
+        });
     }
 
     [[noreturn]] void exitProcess(std::int32_t exitCode) override {
@@ -429,8 +415,7 @@ private:
                 stroke.ctrl = fields[3] != 0;
                 stroke.alt = fields[4] != 0;
                 stroke.repeat = fields[5] != 0;
-                const NativeHandle focus = windows_.focus();
-                const NativeHandle target = focus && windows_.topLevelOf(focus) == handle ? focus : handle;
+                const NativeHandle target = windows_.keyTarget(handle);
                 // The page keeps these keys from the browser: what the runtime does not take,
                 // Windows' single-line controls ignore as well.
                 sink_->keyPressed(target, stroke);
@@ -456,7 +441,7 @@ private:
     NativeHandle nextHandle_ = 1;
     ProgramMessages messages_;
     bool started_ = false;
-    bool messageBoxOpen_ = false;
+    ErrorBoxGuard errorBox_;
     double ratio_ = 1;
 };
 

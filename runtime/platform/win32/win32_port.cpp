@@ -438,16 +438,11 @@ public:
     Selection selection(NativeHandle control) override {
         DWORD start = 0, end = 0;
         SendMessageW(hwndOf(control), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        const auto offsets = gbkOffsetsOfUnits(windowText(hwndOf(control)));
-        auto byteAt = [&offsets](DWORD unit) { return offsets[std::min<std::size_t>(unit, offsets.size() - 1)]; };
-        return {byteAt(start), byteAt(end) - byteAt(start)};
+        return gbkSelectionOfUnits(gbkOffsetsOfUnits(windowText(hwndOf(control))), start, end);
     }
     void setSelection(NativeHandle control, Selection selection) override {
-        const auto offsets = gbkOffsetsOfUnits(windowText(hwndOf(control)));
-        const Selection clamped = clampedSelection(selection, offsets.back());
-        const std::int32_t start = unitFromGbkOffset(offsets, clamped.start);
-        const std::int32_t end = unitFromGbkOffset(offsets, clamped.start + clamped.length);
-        SendMessageW(hwndOf(control), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        const UnitRange units = unitsOfGbkSelection(gbkOffsetsOfUnits(windowText(hwndOf(control))), selection);
+        SendMessageW(hwndOf(control), EM_SETSEL, static_cast<WPARAM>(units.start), static_cast<LPARAM>(units.end));
         SendMessageW(hwndOf(control), EM_SCROLLCARET, 0, 0);
     }
 
