@@ -75,7 +75,7 @@ bool decodeJpeg(std::span<const unsigned char> bytes, PixelStorage storage, void
     return true;
 }
 
-bool decodeGif(std::span<const unsigned char> bytes, std::uint32_t background, bool animate, GifFrames& frames) {
+bool decodeGif(std::span<const unsigned char> bytes, std::uint32_t background, bool animate, PictureFrames& frames) {
     GifReader reader{bytes};
     int error = 0;
     GifFileType* file = DGifOpen(&reader, readGifBytes, &error);
@@ -134,4 +134,26 @@ bool decodeGif(std::span<const unsigned char> bytes, std::uint32_t background, b
     }
     DGifCloseFile(file, &error);
     return true;
+}
+
+namespace {
+
+// A JPEG decodes into the frames' pixels as one frame.
+std::uint32_t* intoFrames(int width, int height, void* context) {
+    auto& frames = *static_cast<PictureFrames*>(context);
+    frames.width = width;
+    frames.height = height;
+    frames.pixels.resize(static_cast<std::size_t>(width) * height);
+    return frames.pixels.data();
+}
+
+}  // namespace
+
+PictureFrames decodePicture(std::span<const unsigned char> bytes, std::uint32_t background, bool animate) {
+    PictureFrames frames;
+    const bool decoded = isGif(bytes) ? decodeGif(bytes, 0xFF000000u | background, animate, frames)
+                         : isJpeg(bytes) && decodeJpeg(bytes, intoFrames, &frames);
+    if (!decoded) return {};
+    if (frames.delaysMs.empty()) frames.delaysMs = {0};
+    return frames;
 }

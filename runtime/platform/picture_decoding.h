@@ -11,7 +11,7 @@ constexpr std::uint32_t opaquePixel(std::uint8_t red, std::uint8_t green, std::u
     return 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-struct GifFrames {
+struct PictureFrames {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // the frames one below the other
     std::vector<int> delaysMs;          // one per frame
@@ -21,7 +21,7 @@ struct GifFrames {
 // transparent index; consecutive frames that look the same are merged into one longer frame, so
 // an animation wakes the program only when the picture changes. With animate off only the first
 // frame is kept. False for a file giflib cannot read.
-bool decodeGif(std::span<const unsigned char> bytes, std::uint32_t background, bool animate, GifFrames& frames);
+bool decodeGif(std::span<const unsigned char> bytes, std::uint32_t background, bool animate, PictureFrames& frames);
 
 // Decodes a JPEG straight into the pixels that storage(width, height, context) gives (width x
 // height words, or null to give up), so the picture needs no second copy. False on failure, after
@@ -31,3 +31,7 @@ bool decodeJpeg(std::span<const unsigned char> bytes, PixelStorage storage, void
 
 bool isGif(std::span<const unsigned char> bytes);
 bool isJpeg(std::span<const unsigned char> bytes);
+
+// A picture of either format as frames in memory, for the ports that draw from pixels they keep:
+// a JPEG is one frame with no delay. No frames (and no pixels) when it cannot be read.
+PictureFrames decodePicture(std::span<const unsigned char> bytes, std::uint32_t background, bool animate);

@@ -92,17 +92,29 @@ public:
     virtual ScreenSize screenSize() = 0;           // the primary screen, in 96-dpi pixels
 
     // Windows and controls. Created hidden; false/0 on failure.
+    // Everything the window system needs, decided by the runtime; all texts GBK.
     struct WindowCreation {
-        const WindowDefinition* definition = nullptr;
-        std::int32_t left = 0, top = 0;   // outer place; the size is the definition's
+        WindowId id = 0;
+        std::string name;   // e.g. MainWindow, for the logs of tests
+        std::string title;
+        // The frame and caption kind; the ports that draw their own take Windows' metrics for it
+        // from windows_metrics.h.
+        WindowBorder border = WindowBorder::fixed;
+        bool closeBox = false, minimizeBox = false, maximizeBox = false;  // the caption's buttons
+        bool movable = true, alwaysOnTop = false, dragAnywhere = false, keepTitleActive = false;
+        std::int32_t width = 1, height = 1;  // the outer size, at least 1 x 1
+        std::int32_t left = 0, top = 0;      // the outer place, centred already where it is centred
+        // Centred on the screen: a port whose pixels are not the runtime's centres again by them.
+        bool centred = false;
+        std::int32_t cornerEllipse = 0;  // the rounded shape's ellipse size; 0: a plain rectangle
+        DefaultableColour background;    // absent: the dialog face
+        PictureRecord backgroundPicture;  // the picture behind the controls
         NativeHandle owner = 0;           // 0: none
-        std::int32_t cornerEllipse = 0;   // the rounded shape's ellipse size, for roundedRectangle
         std::vector<MenuNode> menu;       // the menu bar's items; none: no menu bar
-        PictureRecord background;         // the picture behind the controls
         AccessibleWindow accessible;      // what a screen reader is told the window is
     };
     virtual NativeHandle createWindow(const WindowCreation& creation) = 0;
-    // A child control at its defined place, shown or hidden by its visible flag, activating nothing.
+    // A child control at its record's place, shown or hidden by its visible flag, activating nothing.
     virtual NativeHandle createControl(NativeHandle window, const ControlRecord& control) = 0;
     virtual void showWindow(NativeHandle window, ShowCommand command) = 0;  // show activates
     virtual void destroyWindow(NativeHandle window) = 0;  // with its controls; reports destroyed()

@@ -3,6 +3,7 @@
 #include "runtime/window_layer/event_loop.h"
 #include "runtime/window_layer/event_request.h"
 #include "runtime/definitions/layout.h"
+#include "runtime/window_layer/window_creation.h"
 #include "runtime/window_layer/window_internals.h"
 #include "runtime/window_layer/window_services.h"
 
@@ -18,19 +19,13 @@ struct SuspendedEvents {
 // Creates the platform window and its controls; null when the platform refuses either.
 LoadedWindow* create(const WindowDefinition& definition, std::optional<WindowId> parent, NativeHandle owner) {
     RuntimeState& s = runtimeState();
-    const WindowSettings& settings = definition.settings;
-    Port::WindowCreation creation{&definition, settings.left, settings.top, owner, 0, menuTree(definition.menu),
-                                  pictureRecord(settings.backgroundPicture, settings.backgroundMode, false),
-                                  accessibleWindow(definition)};
-    if (settings.position == PositionRule::centred) {
+    Port::WindowCreation creation = windowCreation(definition, owner);
+    if (creation.centred) {
         const ScreenSize screen = port().screenSize();
-        const ScreenPoint place = centredOnScreen(settings.width, settings.height, screen.width, screen.height);
+        const ScreenPoint place = centredOnScreen(creation.width, creation.height, screen.width, screen.height);
         creation.left = place.x;
         creation.top = place.y;
     }
-    if (settings.shape == WindowShape::roundedRectangle)
-        creation.cornerEllipse = roundedCornerEllipse(settings.width, settings.height);
-
     const NativeHandle handle = port().createWindow(creation);
     if (handle == 0) return nullptr;
     LoadedWindow& window = s.loaded.emplace_back();

@@ -60,10 +60,10 @@ public:
     }
     ScreenSize screenSize() override { return inner_.screenSize(); }
     NativeHandle createWindow(const WindowCreation& creation) override {
-        note(std::string("create ") + creation.definition->name);
+        note("create " + creation.name);
         const NativeHandle handle = inner_.createWindow(creation);
         if (handle != 0) {
-            names_[handle] = creation.definition->name;
+            names_[handle] = creation.name;
             controls_.erase(handle);  // a handle of the platform's may come again
         }
         return handle;
@@ -71,7 +71,7 @@ public:
     NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
         const NativeHandle handle = inner_.createControl(window, record);
         if (handle != 0) {
-            names_[handle] = name(window) + "." + record.definition->name;
+            names_[handle] = name(window) + "." + record.name;
             controls_.insert(handle);
         }
         return handle;

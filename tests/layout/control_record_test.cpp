@@ -39,10 +39,65 @@ TEST(ControlRecord, FocusAndTextPlacement) {
     };
     for (const Case& c : cases) {
         const ControlRecord record = controlRecord(c.definition);
-        EXPECT_EQ(record.definition, &c.definition) << c.name;
+        EXPECT_EQ(record.kind, c.definition.kind()) << c.name;
         EXPECT_EQ(record.takesFocus, c.takesFocus) << c.name;
         EXPECT_EQ(record.vertical, c.vertical) << c.name;
     }
+}
+
+// Each kind's text, edge and colours come from wherever its kind defines them; a control that
+// takes no focus is no tab stop, whatever its definition says.
+TEST(ControlRecord, TextEdgeColoursAndTabStopPerKind) {
+    EditBoxSettings edit;
+    edit.content = "12+7=";
+    edit.border = ControlEdge::none;
+    edit.background = Colour{1, 2, 3};
+    edit.maxLength = -4;
+    edit.selectionStart = 3;
+    edit.selectionLength = 2;
+    ButtonSettings pressed;
+    pressed.caption = "ok";
+    LabelSettings sunkenLabel;
+    sunkenLabel.caption = "a\r\nb";
+    sunkenLabel.border = ControlEdge::sunken;
+    sunkenLabel.textColour = Colour{9, 9, 9};
+    sunkenLabel.gradient = {Colour{1, 1, 1}, Colour{2, 2, 2}};
+    PictureBoxSettings framed;
+    framed.border = ControlEdge::sunken;
+    const struct Case {
+        const char* name;
+        ControlDefinition definition;
+        const char* text;
+        bool sunken, tabStop;
+        DefaultableColour background;
+    } cases[] = {
+        {"an edit box", control(edit), "12+7=", false, true, Colour{1, 2, 3}},
+        {"a button: the dialog face behind it", control(pressed), "ok", false, true, std::nullopt},
+        {"a label", control(sunkenLabel), "a\r\nb", true, false, std::nullopt},
+        {"a picture box", control(framed), "", true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlRecord record = controlRecord(c.definition);
+        EXPECT_EQ(record.text, c.text);
+        EXPECT_EQ(record.sunkenEdge, c.sunken);
+        EXPECT_EQ(record.tabStop, c.tabStop);
+        EXPECT_EQ(record.background, c.background);
+        EXPECT_EQ(record.name, "c");
+        EXPECT_EQ(record.width, 10);
+    }
+    const ControlRecord box = controlRecord(control(edit));
+    EXPECT_EQ(box.maxLength, 0) << "a negative limit is no limit";
+    EXPECT_EQ(box.selectionStart, 3);
+    EXPECT_EQ(box.selectionLength, 2);
+    const ControlRecord label = controlRecord(control(sunkenLabel));
+    EXPECT_EQ(label.textColour, (Colour{9, 9, 9}));
+    EXPECT_EQ(label.gradient.size(), 2u);
+
+    ControlDefinition skipped = control(pressed);
+    skipped.tabStop = false;
+    EXPECT_FALSE(controlRecord(skipped).tabStop);
+    EXPECT_TRUE(controlRecord(skipped).takesFocus) << "a click still focuses it";
 }
 
 // The font every kind of control shows its text in, from wherever its kind defines it; pictures

@@ -16,6 +16,7 @@
 
 #include "runtime/definitions/definitions.h"
 #include "runtime/platform/port.h"
+#include "tests/support/window_at.h"
 #include "tests/support/ignoring_port_events.h"
 
 namespace {
@@ -51,9 +52,7 @@ struct Fixture {
             definitions.begin(), definitions.end(), [name](const WindowDefinition& d) { return std::string_view(d.name) == name; });
         const QWidgetList before = QApplication::topLevelWidgets();
         const NativeHandle handle =
-            port.createWindow({&definition, 100, 100, by, 0, menuTree(definition.menu),
-                               pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false),
-                                    accessibleWindow(definition)});
+            port.createWindow(windowAt(definition, by, 100, 100));
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (!before.contains(widget) && widget->windowType() != Qt::Popup) widgets[handle] = widget;  // not its menus
         return handle;

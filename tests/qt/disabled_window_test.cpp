@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "runtime/platform/port.h"
+#include "tests/support/window_at.h"
 #include "runtime/definitions/definitions.h"
 
 namespace {
@@ -26,9 +27,7 @@ struct Fixture {
                                        [](const WindowDefinition& d) { return std::string_view(d.name) == "MainWindow"; });
         const WindowDefinition& definition = *main;
         const NativeHandle owner = port.createHiddenOwner();
-        window = port.createWindow({&definition, 100, 100, owner, 0, menuTree(definition.menu),
-                                    pictureRecord(definition.settings.backgroundPicture, definition.settings.backgroundMode, false),
-                                    accessibleWindow(definition)});
+        window = port.createWindow(windowAt(definition, owner, 100, 100));
         // The first edit box: the problem box.
         const auto found = std::find_if(definition.controls.begin(), definition.controls.end(),
                                         [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });

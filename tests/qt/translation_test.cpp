@@ -15,6 +15,7 @@
 
 #include "runtime/definitions/definitions.h"
 #include "runtime/platform/port.h"
+#include "tests/support/window_at.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ QLineEdit* problemBox() {
         const WindowDefinition& main = *std::find_if(definitions.begin(), definitions.end(), [](const WindowDefinition& d) {
             return std::string_view(d.name) == "MainWindow";
         });
-        const NativeHandle window = port.createWindow({&main, 100, 100, port.createHiddenOwner(), 0, menuTree(main.menu),
-                                                       pictureRecord(main.settings.backgroundPicture, main.settings.backgroundMode, false),
-                                                       accessibleWindow(main)});
+        const NativeHandle window = port.createWindow(windowAt(main, port.createHiddenOwner(), 100, 100));
         for (const ControlDefinition& control : main.controls) port.createControl(window, controlRecord(control));
         const ControlDefinition& box = *std::find_if(main.controls.begin(), main.controls.end(),
                                                      [](const ControlDefinition& c) { return c.kind() == ControlKind::editBox; });

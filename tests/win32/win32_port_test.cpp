@@ -371,7 +371,7 @@ TEST_F(Win32Port, TheDpiOfAWindowOnEveryWindows) {
 }
 
 // What a picture draws: its first frame's pixels, read back from a bitmap it was drawn into.
-std::vector<std::uint32_t> drawnPixels(const DecodedPicture& picture) {
+std::vector<std::uint32_t> drawnPixels(const PictureStrip& picture) {
     const int width = picture.width(), height = picture.height();
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -395,19 +395,19 @@ std::vector<std::uint32_t> drawnPixels(const DecodedPicture& picture) {
 TEST(PicturesAtScale, TheRoseIsScaledFromItsOwnPixels) {
     const std::span<const unsigned char> rose(rightGif, rightGifSize);
     const COLORREF background = RGB(128, 255, 0);
-    const DecodedPicture at96 = DecodedPicture::decode(rose, background, false);
+    const PictureStrip at96 = PictureStrip::decode(rose, background, false);
     ASSERT_EQ(at96.width(), 48);
     ASSERT_EQ(at96.height(), 48);
     const std::vector<std::uint32_t> source = drawnPixels(at96);
 
-    const DecodedPicture at192 = DecodedPicture::decode(rose, background, false).scaledFor(192);
+    const PictureStrip at192 = PictureStrip::decode(rose, background, false).scaledFor(192);
     ASSERT_EQ(at192.width(), 96);
     ASSERT_EQ(at192.height(), 96);
     const std::vector<std::uint32_t> doubled = drawnPixels(at192);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x) ASSERT_EQ(doubled[y * 96 + x], source[(y / 2) * 48 + x / 2]) << x << "," << y;
 
-    const DecodedPicture at144 = DecodedPicture::decode(rose, background, false).scaledFor(144);
+    const PictureStrip at144 = PictureStrip::decode(rose, background, false).scaledFor(144);
     ASSERT_EQ(at144.width(), 72);
     ASSERT_EQ(at144.height(), 72);
     std::vector<std::uint32_t> filtered(72 * 72);

@@ -371,7 +371,7 @@ std::vector<RgbaImage> readGifFramesOver(const std::string& path, Color backdrop
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
     }
     auto channel = [](double c) { return static_cast<std::uint8_t>(c * 255 + 0.5); };
-    GifFrames frames;
+    PictureFrames frames;
     if (!decodeGif(bytes, opaquePixel(channel(backdrop.r), channel(backdrop.g), channel(backdrop.b)), true, frames))
         fail("giflib cannot read", path);
     std::vector<RgbaImage> out;

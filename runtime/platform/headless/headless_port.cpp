@@ -84,39 +84,33 @@ NativeHandle HeadlessPort::createHiddenOwner() {
 NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
     if (refuseWindows_) return 0;
     Node n;
-    n.window = creation.definition;
+    n.window = creation;
     n.owner = creation.owner;
     n.left = creation.left;
     n.top = creation.top;
-    n.width = creation.definition->settings.width;
-    n.height = creation.definition->settings.height;
+    n.width = creation.width;
+    n.height = creation.height;
     n.cornerEllipse = creation.cornerEllipse;
     const NativeHandle handle = add(std::move(n));
     windows_.addWindow(handle, creation.owner);
-    request(std::string("create ") + creation.definition->name);
+    request("create " + creation.name);
     return handle;
 }
 
 NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlRecord& record) {
-    const ControlDefinition& control = *record.definition;
     Node n;
     n.parent = window;
-    n.control = &control;
-    n.visible = control.visible;
-    n.left = control.left;
-    n.top = control.top;
-    n.width = control.width;
-    n.height = control.height;
-    if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings)) {
-        n.text = edit->content;
-        n.selection = {edit->selectionStart, edit->selectionLength};
-    } else if (const auto* button = std::get_if<ButtonSettings>(&control.settings)) {
-        n.text = button->caption;
-    } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
-        n.text = label->caption;
-    }
+    n.control = record;
+    n.visible = record.visible;
+    n.left = record.left;
+    n.top = record.top;
+    n.width = record.width;
+    n.height = record.height;
+    if (record.kind != ControlKind::pictureBox) n.text = record.text;
+    if (record.kind == ControlKind::editBox)
+        n.selection = clampedSelection({record.selectionStart, record.selectionLength}, static_cast<std::int32_t>(n.text.size()));
     const NativeHandle handle = add(std::move(n));
-    windows_.addControl(handle, window, control.enabled);
+    windows_.addControl(handle, window, record.enabled);
     return handle;
 }
 
@@ -253,7 +247,7 @@ void HeadlessPort::click(ElementRef control) {
         if (n == nullptr || !n->visible || !windows_.takesInput(handle)) return;
         windows_.activate(n->parent);
         if (node(handle) == nullptr) return;
-        const ControlKind kind = n->control->kind();
+        const ControlKind kind = n->control->kind;
         if (kind == ControlKind::button || kind == ControlKind::editBox) setFocus(handle);
         if (kind == ControlKind::button && node(handle)) sink_->clicked(handle);
     });
@@ -282,14 +276,13 @@ void HeadlessPort::type(std::string_view gbkText) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const NativeHandle target = windows_.focus();
             Node* n = node(target);
-            if (n == nullptr || !n->control || n->control->kind() != ControlKind::editBox) return;
+            if (n == nullptr || !n->control || n->control->kind != ControlKind::editBox) return;
             if (!windows_.takesInput(target)) return;
             if (sink_->keyPressed(target, {Key::other, false, false, false})) continue;
             // A two-byte character goes in whole.
             const std::size_t width = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
             n = node(target);
-            const auto& edit = std::get<EditBoxSettings>(n->control->settings);
-            if (edit.input == InputMode::readOnly) return;
+            if (n->control->input == InputMode::readOnly) return;
             typeOver(*n, std::string_view(text).substr(i, width));
             i += width - 1;
             sink_->contentChanged(target);
@@ -299,7 +292,7 @@ void HeadlessPort::type(std::string_view gbkText) {
 
 void HeadlessPort::selectAllInFocusedBox() {
     queue([this] {
-        if (Node* n = node(windows_.focus()); n && n->control && n->control->kind() == ControlKind::editBox)
+        if (Node* n = node(windows_.focus()); n && n->control && n->control->kind == ControlKind::editBox)
             n->selection = {0, static_cast<std::int32_t>(n->text.size())};
     });
 }
@@ -312,8 +305,8 @@ void HeadlessPort::queueKey(KeyStroke stroke) {
         // Unclaimed Tab and Esc do nothing in single-line boxes and buttons; Enter makes a
         // single-line box outside a dialog beep.
         const Node* n = node(target);
-        if (stroke.key != Key::enter || n == nullptr || n->control == nullptr) return;
-        if (const auto* edit = std::get_if<EditBoxSettings>(&n->control->settings); edit && !edit->multiLine) {
+        if (stroke.key != Key::enter || n == nullptr || !n->control) return;
+        if (n->control->kind == ControlKind::editBox && !n->control->multiLine) {
             ++beeps_;
             request("beep");
         }
@@ -334,8 +327,8 @@ void HeadlessPort::pressSpace() {
         const Node* n = node(target);
         if (n == nullptr || !n->control || !windows_.takesInput(n->parent)) return;
         if (sink_->keyPressed(target, {Key::other, false, false, false})) return;
-        if (node(target) && n->control->kind() == ControlKind::button && windows_.takesInput(target)) sink_->clicked(target);
-        else if (node(target) && n->control->kind() == ControlKind::editBox) {
+        if (node(target) && n->control->kind == ControlKind::button && windows_.takesInput(target)) sink_->clicked(target);
+        else if (node(target) && n->control->kind == ControlKind::editBox) {
             typeOver(*node(target), " ");
             sink_->contentChanged(target);
         }
@@ -368,8 +361,7 @@ void HeadlessPort::pressCloseBox(WindowId window) {
         const NativeHandle top = find(window);
         const Node* n = node(top);
         if (n == nullptr || !windows_.takesInput(top)) return;
-        const WindowSettings& settings = n->window->settings;
-        if (settings.border == WindowBorder::none || !settings.controlBox) return;  // no close box to press
+        if (!n->window->closeBox) return;  // no close box to press
         sink_->closeRequested(top);
     });
 }
@@ -425,7 +417,7 @@ std::optional<WindowId> HeadlessPort::activeWindow() const {
 
 std::optional<ElementRef> HeadlessPort::focusedControl() const {
     const Node* n = node(windows_.focus());
-    if (n == nullptr || n->control == nullptr) return std::nullopt;
+    if (n == nullptr || !n->control) return std::nullopt;
     return ElementRef{node(n->parent)->window->id, n->control->id};
 }
 

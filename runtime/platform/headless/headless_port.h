@@ -141,8 +141,8 @@ private:
     struct Node {
         NativeHandle parent = 0;  // 0 for a top-level window
         NativeHandle owner = 0;
-        const WindowDefinition* window = nullptr;    // top-level windows
-        const ControlDefinition* control = nullptr;  // controls
+        std::optional<WindowCreation> window;  // top-level windows
+        std::optional<ControlRecord> control;  // controls
         bool hiddenOwner = false;
         bool visible = false;       // controls; windows are shown and hidden by the window management
         bool minimized = false;

@@ -6,40 +6,18 @@
 #include "runtime/platform/picture_decoding.h"
 #include "runtime/platform/picture_scaling.h"
 
-namespace {
-
-// The JPEG decodes straight into the image.
-std::uint32_t* jpegImage(int width, int height, void* context) {
-    auto& image = *static_cast<QImage*>(context);
-    image = QImage(width, height, QImage::Format_RGB32);
-    // RGB32 rows are whole words, so they lie one after the other.
-    return image.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image.bits());
-}
-
-}  // namespace
-
 DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, QRgb background, bool animate) {
+    const PictureFrames frames = decodePicture(bytes, background, animate);
+    const std::size_t area = static_cast<std::size_t>(frames.width) * frames.height;
     DecodedPicture picture;
-    if (isGif(bytes)) {
-        GifFrames frames;
-        if (!decodeGif(bytes, background | 0xFF000000u, animate, frames)) return picture;
-        const std::size_t area = static_cast<std::size_t>(frames.width) * frames.height;
-        for (std::size_t frame = 0; frame < frames.delaysMs.size(); ++frame) {
-            QImage image(frames.width, frames.height, QImage::Format_RGB32);
-            if (image.isNull()) return {};
-            std::memcpy(image.bits(), frames.pixels.data() + frame * area, area * sizeof(std::uint32_t));
-            picture.frames.push_back(std::move(image));
-        }
-        picture.delaysMs = std::move(frames.delaysMs);
-        return picture;
+    for (std::size_t frame = 0; frame < frames.delaysMs.size(); ++frame) {
+        QImage image(frames.width, frames.height, QImage::Format_RGB32);
+        if (image.isNull()) return {};
+        // RGB32 rows are whole words, so they lie one after the other, as the frames' do.
+        std::memcpy(image.bits(), frames.pixels.data() + frame * area, area * sizeof(std::uint32_t));
+        picture.frames.push_back(std::move(image));
     }
-    if (isJpeg(bytes)) {
-        QImage image;
-        if (decodeJpeg(bytes, jpegImage, &image)) {
-            picture.frames.push_back(std::move(image));
-            picture.delaysMs.push_back(0);
-        }
-    }
+    picture.delaysMs = frames.delaysMs;
     return picture;
 }
 

@@ -198,59 +198,54 @@ public:
     }
 
     NativeHandle createWindow(const WindowCreation& creation) override {
-        if (!creation.definition) return 0;
         ensureApplication();
-        const WindowSettings& settings = creation.definition->settings;
         QWidget* owner = creation.owner ? widget(creation.owner) : nullptr;
         Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
-        if (settings.border == WindowBorder::none) {
+        if (creation.border == WindowBorder::none) {
             flags |= Qt::FramelessWindowHint;
         } else {
             flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (settings.controlBox) {
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-                if (settings.border == WindowBorder::fixed && settings.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-            }
+            if (creation.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (creation.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
         }
-        if (settings.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+        if (creation.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
 
         if (owner) owner->winId();  // the owned window names it as its transient-for window
         auto* window = new TopWindow(owner, flags);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->setFocusPolicy(Qt::NoFocus);
         // Qt shows the program's name for an empty title; a space shows nothing.
-        const QString title = qtText(settings.title);
+        const QString title = qtText(creation.title);
         window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
         window->dialog = creation.accessible.role == WindowRole::dialog;
         window->setAccessibleName(qtText(creation.accessible.name));
         ClientArea* client = window->client;
-        client->background = colourOf(settings.background);
-        client->mode = creation.background.mode;
-        if (!creation.background.picture.bytes.empty())
-            client->decodeBeside(creation.background.picture.bytes);
+        client->background = colourOf(creation.background);
+        client->mode = creation.backgroundPicture.mode;
+        if (!creation.backgroundPicture.picture.bytes.empty())
+            client->decodeBeside(creation.backgroundPicture.picture.bytes);
         const NativeHandle handle = nextHandle_;
         window->menuBar = buildMenu(window, creation.menu, handle);
 
         // The definition's size is the outer one: the fixed size goes to the window manager first,
         // with the question what frame it will add; the controls are made while it answers.
-        const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+        const int width = creation.width, height = creation.height;
         window->setFixedSize(width, height);
         const QPoint outerPlace = primaryOrigin() + QPoint(creation.left, creation.top);
         window->move(outerPlace);
         const WId id = window->winId();
-        if (owner || !settings.showInTaskbar) setSkipTaskbar(id);
+        if (owner) setSkipTaskbar(id);  // a window kept off the taskbar has the hidden owner
         bool framed = false;
-        if (settings.border != WindowBorder::none) {
-            setFixedWindowFunctions(id, settings.minimizeBox);
+        if (creation.border != WindowBorder::none) {
+            setFixedWindowFunctions(id, creation.minimizeBox);
             framed = askFrameExtents(id);
         }
         add(window, 0);
         windows_.addWindow(handle, creation.owner);
         Element& element = elements_[handle];
         element.window = handle;
-        const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
-        element.placement = Placement{QRect(outerPlace, QSize(width, height)), rounded ? creation.cornerEllipse : 0, framed,
-                                      settings.position == PositionRule::centred, settings.border};
+        element.placement = Placement{QRect(outerPlace, QSize(width, height)), creation.cornerEllipse, framed,
+                                      creation.centred, creation.border};
         if (!framed) place(handle);
         window->onCloseRequest = [this, handle] {
             if (sink_) sink_->closeRequested(handle);
@@ -261,83 +256,87 @@ public:
     }
 
     NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
-        const ControlDefinition& control = *record.definition;
         auto* top = dynamic_cast<TopWindow*>(widget(window));
         if (!top) return 0;
         QWidget* parent = top->client;
         QWidget* made = nullptr;
-        if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
-            auto* edit = new QLineEdit(parent);
-            edit->setText(qtText(settings->content));
-            edit->setAlignment(settings->alignment == HorizontalAlignment::centred ? Qt::AlignHCenter
-                               : settings->alignment == HorizontalAlignment::right ? Qt::AlignRight
-                                                                                    : Qt::AlignLeft);
-            edit->setFrame(settings->border == ControlEdge::sunken);
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, colourOf(settings->background));
-            palette.setColor(QPalette::Text, colourOf(settings->textColour));
-            edit->setPalette(palette);
-            edit->setFont(fontOf(record.font));
-            if (settings->maxLength > 0) edit->setMaxLength(settings->maxLength);
-            edit->setReadOnly(settings->input == InputMode::readOnly);
-            if (settings->input == InputMode::password) edit->setEchoMode(QLineEdit::Password);
-            if (settings->input == InputMode::numbersOnly)
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-            const NativeHandle handle = nextHandle_;
-            QObject::connect(edit, &QLineEdit::textEdited, this, [this, handle] {
-                if (sink_) sink_->contentChanged(handle);
-            });
-            made = edit;
-        } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
-            auto* button = new QPushButton(qtText(settings->caption), parent);
-            // Never a default button: Enter is the runtime's business.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            button->setFont(fontOf(record.font));
-            const NativeHandle handle = nextHandle_;
-            QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
-                if (sink_) sink_->clicked(handle);
-            });
-            made = button;
-        } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
-            auto* label = new LabelBox(parent);
-            label->text = labelText(qtText(settings->caption));
-            label->textColour = colourOf(settings->textColour);
-            label->background = colourOf(settings->background);
-            label->gradient = settings->gradient;
-            label->dropShadow = settings->dropShadow;
-            label->sunken = settings->border == ControlEdge::sunken;
-            int alignment = settings->horizontal == HorizontalAlignment::centred ? Qt::AlignHCenter
-                            : settings->horizontal == HorizontalAlignment::right ? Qt::AlignRight
-                                                                                 : Qt::AlignLeft;
-            alignment |= record.vertical == VerticalAlignment::centred  ? Qt::AlignVCenter
-                         : record.vertical == VerticalAlignment::bottom ? Qt::AlignBottom
-                                                                        : Qt::AlignTop;
-            if (settings->wordWrap) alignment |= Qt::TextWordWrap;
-            label->alignment = alignment;
-            label->setFont(fontOf(record.font));
-            made = label;
-        } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
-            auto* box = new PictureBox(parent);
-            box->background = colourOf(settings->background);
-            box->mode = record.picture.mode;
-            box->sunken = settings->border == ControlEdge::sunken;
-            box->picture = DecodedPicture::decode(record.picture.picture.bytes, box->background.rgb(), record.picture.animate);
-            made = box;
+        const Qt::Alignment horizontal = record.horizontal == HorizontalAlignment::centred ? Qt::AlignHCenter
+                               : record.horizontal == HorizontalAlignment::right ? Qt::AlignRight
+                                                                                  : Qt::AlignLeft;
+        switch (record.kind) {
+            case ControlKind::editBox: {
+                auto* edit = new QLineEdit(parent);
+                edit->setText(qtText(record.text));
+                edit->setAlignment(horizontal);
+                edit->setFrame(record.sunkenEdge);
+                QPalette palette = edit->palette();
+                palette.setColor(QPalette::Base, colourOf(record.background));
+                palette.setColor(QPalette::Text, colourOf(record.textColour));
+                edit->setPalette(palette);
+                edit->setFont(fontOf(record.font));
+                if (record.maxLength > 0) edit->setMaxLength(record.maxLength);
+                edit->setReadOnly(record.input == InputMode::readOnly);
+                if (record.input == InputMode::password) edit->setEchoMode(QLineEdit::Password);
+                if (record.input == InputMode::numbersOnly)
+                    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+                const NativeHandle handle = nextHandle_;
+                QObject::connect(edit, &QLineEdit::textEdited, this, [this, handle] {
+                    if (sink_) sink_->contentChanged(handle);
+                });
+                made = edit;
+                break;
+            }
+            case ControlKind::button: {
+                auto* button = new QPushButton(qtText(record.text), parent);
+                // Never a default button: Enter is the runtime's business.
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                button->setFont(fontOf(record.font));
+                const NativeHandle handle = nextHandle_;
+                QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
+                    if (sink_) sink_->clicked(handle);
+                });
+                made = button;
+                break;
+            }
+            case ControlKind::label: {
+                auto* label = new LabelBox(parent);
+                label->text = labelText(qtText(record.text));
+                label->textColour = colourOf(record.textColour);
+                label->background = colourOf(record.background);
+                label->gradient = record.gradient;
+                label->dropShadow = record.dropShadow;
+                label->sunken = record.sunkenEdge;
+                int alignment = horizontal.toInt();
+                alignment |= record.vertical == VerticalAlignment::centred  ? Qt::AlignVCenter
+                             : record.vertical == VerticalAlignment::bottom ? Qt::AlignBottom
+                                                                            : Qt::AlignTop;
+                if (record.wordWrap) alignment |= Qt::TextWordWrap;
+                label->alignment = alignment;
+                label->setFont(fontOf(record.font));
+                made = label;
+                break;
+            }
+            case ControlKind::pictureBox: {
+                auto* box = new PictureBox(parent);
+                box->background = colourOf(record.background);
+                box->mode = record.picture.mode;
+                box->sunken = record.sunkenEdge;
+                box->picture = DecodedPicture::decode(record.picture.picture.bytes, box->background.rgb(), record.picture.animate);
+                made = box;
+                break;
+            }
         }
         if (!made) return 0;
         made->setAccessibleName(qtText(record.accessibleName));
         made->setFocusPolicy(record.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
-        made->setGeometry(control.left, control.top, control.width, control.height);
-        made->setEnabled(control.enabled);
-        made->setVisible(control.visible);
+        made->setGeometry(record.left, record.top, record.width, record.height);
+        made->setEnabled(record.enabled);
+        made->setVisible(record.visible);
         made->installEventFilter(this);
         const NativeHandle handle = add(made, window);
-        windows_.addControl(handle, window, control.enabled);
-        if (control.kind() == ControlKind::editBox) {
-            const auto& edit = std::get<EditBoxSettings>(control.settings);
-            setSelection(handle, {edit.selectionStart, edit.selectionLength});
-        }
+        windows_.addControl(handle, window, record.enabled);
+        if (record.kind == ControlKind::editBox) setSelection(handle, {record.selectionStart, record.selectionLength});
         return handle;
     }
 

@@ -8,32 +8,32 @@
 extern "C" {
 
 void quenvo_dom_start();
+// The number of the input message the page pushes as `name` (DomMessage below).
+void quenvo_dom_name_message(const char* name, int kind);
 int quenvo_dom_screen_width();
 int quenvo_dom_screen_height();
 // The screen's pixels per page pixel, as the zoom and the monitor make it, within 0.25 to 4; the
 // page's canvases are sized by the ratio this last returned.
 double quenvo_dom_pixel_ratio();
 
-// A top-level window: outer place and size, the frame's parts (0 where there is none), whether its
-// caption is a tool window's (no icon, no title), the client area Windows' frame leaves and its colour; cornerRadius clips a rounded window, 0 for a rectangle. The definition's
-// name, on windows and controls, is for the tests that read the page.
-void quenvo_dom_create_window(int handle, const char16_t* title, const char16_t* spokenName, int dialog, int left,
-                              int top, int width, int height, int frame, int caption, int menu, int toolCaption,
-                              int closeBox, int clientWidth, int clientHeight,
-                              int cornerRadius, int background, const char16_t* name);
+// A top-level window, from a record (dom_record.h): title, spokenName, dialog; left, top, width
+// and height, its outer place and size; frame, caption and menuBar, the frame's parts (0 where
+// there is none); toolCaption, a tool window's caption (no icon, no title); closeBox;
+// clientWidth and clientHeight, the client area Windows' frame leaves; cornerRadius, which clips a
+// rounded window (0 for a rectangle); background, its colour; name, the window's name, for the
+// tests that read the page.
+void quenvo_dom_create_window(int handle, const char* record);
 // A menu item: on the bar (parent 0) or in the pop-up item `parent`; command -1 for a pop-up.
 void quenvo_dom_add_menu_item(int window, int id, int parent, const char16_t* caption, int command, int enabled,
                               int checked);
 // The client area's picture, at the screen's pixels; tiled or at its natural size.
 void quenvo_dom_set_background(int window, const std::uint8_t* rgba, int width, int height, int tiled);
 
-// Controls, at their place in the client area. kind: 0 edit box, 1 button, 2 label, 3 picture box.
-void quenvo_dom_create_control(int handle, int window, int kind, int left, int top, int width, int height,
-                               const char16_t* text, const char16_t* spokenName, const char16_t* fontFace,
-                               int fontPx, int fontWeight, int textColour, int background, int align,
-                               int sunken, int visible, int enabled, int takesFocus, const char16_t* name);
-// The edit box's input rules: 0 normal, 1 read-only, 2 password, 3 digits only; 0: no limit.
-void quenvo_dom_set_input_mode(int handle, int mode, int maxLength);
+// A control at its place in the client area, from a record: kind (editBox, button, label,
+// pictureBox), left, top, width, height, text, spokenName, fontFace, fontPx, fontWeight,
+// textColour, background, align (left, center, right), sunken, visible, enabled, takesFocus; an
+// edit box's input (normal, readOnly, password, numbersOnly) and maxLength (0: no limit); name.
+void quenvo_dom_create_control(int handle, int window, const char* record);
 // A label's painting: each pixel row's colour (rows * ratio of them) or none, its alignment and
 // drop shadow, and whether it wraps its words.
 void quenvo_dom_set_label_look(int handle, const int* rowColours, int rows, int vertical, int dropShadow,
@@ -71,16 +71,26 @@ int quenvo_dom_message_box_open();
 void quenvo_dom_end(int exitCode);
 }
 
-// The kinds of queued input.
+// The kinds of queued input, with their fields; the page knows them by name only.
 enum class DomMessage : int {
     none = 0,
-    clicked = 1,         // control
-    key = 2,             // window, key (0 Tab, 1 Enter, 2 Esc), shift, ctrl, alt, repeat
-    contentChanged = 3,  // control
-    focused = 4,         // control the user gave the focus to
-    activate = 5,        // window the user pressed on
-    close = 6,           // window
-    menu = 7,            // window, command
-    moved = 8,           // window, left, top
-    scaleChanged = 9,    // the screen's pixels per page pixel changed (zoom, another monitor)
+    clicked,         // control
+    key,             // window, key (0 Tab, 1 Enter, 2 Esc), shift, ctrl, alt, repeat
+    contentChanged,  // control
+    focused,         // control the user gave the focus to
+    activate,        // window the user pressed on
+    close,           // window
+    menu,            // window, command
+    moved,           // window, left, top
+    scaleChanged,    // the screen's pixels per page pixel changed (zoom, another monitor)
+};
+// The names the page pushes them by, told to it at the start (quenvo_dom_name_message).
+struct DomMessageName {
+    const char* name;
+    DomMessage kind;
+};
+inline constexpr DomMessageName domMessageNames[] = {
+    {"clicked", DomMessage::clicked}, {"key", DomMessage::key},           {"contentChanged", DomMessage::contentChanged},
+    {"focused", DomMessage::focused}, {"activate", DomMessage::activate}, {"close", DomMessage::close},
+    {"menu", DomMessage::menu},       {"moved", DomMessage::moved},       {"scaleChanged", DomMessage::scaleChanged},
 };

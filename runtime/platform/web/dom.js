@@ -15,7 +15,13 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,
     drag: null,
 
+    messageKinds: {},  // the port's number for each input message, by name
+
+    // message: the input message's name, then its fields.
     push: function(message) {
+      var kind = QuenvoDom.messageKinds[message[0]];
+      if (kind === undefined) throw new Error('the port names no input message ' + message[0]);
+      message[0] = kind;
       QuenvoDom.queue.push(message);
       QuenvoDom.wake();
     },
@@ -92,7 +98,7 @@ mergeInto(LibraryManager.library, {
     watchRatio: function() {
       var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       query.addEventListener('change', function() {
-        QuenvoDom.push([9, 0]);
+        QuenvoDom.push(['scaleChanged', 0]);
         QuenvoDom.watchRatio();
       }, {once: true});
     },
@@ -110,7 +116,7 @@ mergeInto(LibraryManager.library, {
       if (!window) return;
       event.preventDefault();
       QuenvoDom.closeMenus();
-      QuenvoDom.push([2, window, keys[event.key], event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
+      QuenvoDom.push(['key', window, keys[event.key], event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
                       event.altKey ? 1 : 0, event.repeat ? 1 : 0]);
     },
     // A press in a window activates it; a press on what takes no focus leaves the focus where it
@@ -121,7 +127,7 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();  // the screen's background takes no focus
         return;
       }
-      if (window !== QuenvoDom.activeWindow) QuenvoDom.push([5, window]);
+      if (window !== QuenvoDom.activeWindow) QuenvoDom.push(['activate', window]);
       var focusable = event.target.closest('input, button');
       if (!focusable || focusable.classList.contains('qclose')) event.preventDefault();
     },
@@ -129,7 +135,7 @@ mergeInto(LibraryManager.library, {
       if (QuenvoDom.programFocus) return;
       var handle = QuenvoDom.handles.get(event.target);
       var entry = handle && QuenvoDom.elements.get(handle);
-      if (entry && entry.kind === 'control') QuenvoDom.push([4, handle]);
+      if (entry && entry.kind === 'control') QuenvoDom.push(['focused', handle]);
     },
     onDragMove: function(event) {
       var drag = QuenvoDom.drag;
@@ -142,7 +148,7 @@ mergeInto(LibraryManager.library, {
       if (!drag) return;
       QuenvoDom.drag = null;
       var left = parseInt(drag.el.style.left, 10), top = parseInt(drag.el.style.top, 10);
-      if (left !== drag.left || top !== drag.top) QuenvoDom.push([8, drag.handle, left, top]);
+      if (left !== drag.left || top !== drag.top) QuenvoDom.push(['moved', drag.handle, left, top]);
     },
 
     paintLabel: function(entry) {
@@ -176,8 +182,8 @@ mergeInto(LibraryManager.library, {
       var total = lines.length * lineHeight;
       var y = entry.vertical === 1 ? (clientHeight - total) / 2 : entry.vertical === 2 ? clientHeight - total : 0;
       context.textBaseline = 'middle';
-      context.textAlign = entry.align === 1 ? 'center' : entry.align === 2 ? 'right' : 'left';
-      var x = entry.align === 1 ? clientWidth / 2 : entry.align === 2 ? clientWidth : 0;
+      context.textAlign = entry.align;
+      var x = entry.align === 'center' ? clientWidth / 2 : entry.align === 'right' ? clientWidth : 0;
       var passes = entry.dropShadow ? [[2, '#000000'], [0, QuenvoDom.css(entry.textColour)]]
                                     : [[0, QuenvoDom.css(entry.textColour)]];
       passes.forEach(function(pass) {
@@ -338,6 +344,8 @@ mergeInto(LibraryManager.library, {
 
   quenvo_dom_start__deps: ['$QuenvoDom'],
   quenvo_dom_start: function() { QuenvoDom.start(); },
+  quenvo_dom_name_message__deps: ['$QuenvoDom'],
+  quenvo_dom_name_message: function(name, kind) { QuenvoDom.messageKinds[UTF8ToString(name)] = kind; },
   quenvo_dom_screen_width__deps: ['$QuenvoDom'],
   quenvo_dom_screen_width: function() { return QuenvoDom.screen.clientWidth; },
   quenvo_dom_screen_height__deps: ['$QuenvoDom'],
@@ -349,29 +357,28 @@ mergeInto(LibraryManager.library, {
   },
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],
-  quenvo_dom_create_window: function(handle, title, spokenName, dialog, left, top, width, height, frame, caption,
-                                     menu, toolCaption, closeBox, clientWidth, clientHeight, cornerRadius, background,
-                                     name) {
+  quenvo_dom_create_window: function(handle, record) {
+    var w = JSON.parse(UTF8ToString(record));
     var D = QuenvoDom, make = D.make;
     var el = make('div', 'qwindow');
-    el.dataset.name = D.text(name);
+    el.dataset.name = w.name;
     el.hidden = true;
     el.tabIndex = -1;
-    el.setAttribute('role', dialog ? 'dialog' : 'region');
-    el.setAttribute('aria-label', D.text(spokenName));
-    el.style.left = left + 'px';
-    el.style.top = top + 'px';
-    el.style.width = width + 'px';
-    el.style.height = height + 'px';
-    el.style.borderWidth = frame + 'px';
-    if (frame) el.classList.add('qframed');
+    el.setAttribute('role', w.dialog ? 'dialog' : 'region');
+    el.setAttribute('aria-label', w.spokenName);
+    el.style.left = w.left + 'px';
+    el.style.top = w.top + 'px';
+    el.style.width = w.width + 'px';
+    el.style.height = w.height + 'px';
+    el.style.borderWidth = w.frame + 'px';
+    if (w.frame) el.classList.add('qframed');
     // The rounded shape is the window: a press beside its corners goes to what lies below.
-    if (cornerRadius) el.style.clipPath = 'inset(0 round ' + cornerRadius + 'px)';
-    var entry = {kind: 'window', el: el, title: D.text(title), timer: 0};
-    if (caption) {
+    if (w.cornerRadius) el.style.clipPath = 'inset(0 round ' + w.cornerRadius + 'px)';
+    var entry = {kind: 'window', el: el, title: w.title, timer: 0};
+    if (w.caption) {
       var bar = make('div', 'qcaption', el);
-      bar.style.height = caption + 'px';
-      if (!toolCaption) {
+      bar.style.height = w.caption + 'px';
+      if (!w.toolCaption) {
         var icon = make('img', 'qicon', bar);
         icon.src = 'icon-16.png';
         icon.srcset = 'icon-16.png 1x, icon.png 2x';
@@ -381,12 +388,12 @@ mergeInto(LibraryManager.library, {
       } else {
         make('span', 'qtitle', bar);
       }
-      if (closeBox) {
+      if (w.closeBox) {
         var close = make('button', 'qclose', bar);
         close.tabIndex = -1;
         close.setAttribute('aria-label', '关闭');
         close.textContent = '\u2715';
-        close.addEventListener('click', function() { D.push([6, handle]); });
+        close.addEventListener('click', function() { D.push(['close', handle]); });
       }
       bar.addEventListener('pointerdown', function(event) {
         if (event.button !== 0 || event.target.closest('.qclose')) return;
@@ -394,16 +401,16 @@ mergeInto(LibraryManager.library, {
                   left: parseInt(el.style.left, 10), top: parseInt(el.style.top, 10)};
       });
     }
-    if (menu) {
+    if (w.menuBar) {
       entry.menuBar = make('div', 'qmenubar', el);
       entry.menuBar.setAttribute('role', 'menubar');
-      entry.menuBar.style.height = menu + 'px';
+      entry.menuBar.style.height = w.menuBar + 'px';
       entry.menuItems = new Map();
     }
     entry.client = make('div', 'qclient', el);
-    entry.clientWidth = clientWidth;  // what Windows' frame leaves, worked out once on the C++ side
-    entry.clientHeight = clientHeight;
-    entry.client.style.background = D.css(background);
+    entry.clientWidth = w.clientWidth;  // what Windows' frame leaves, worked out once on the C++ side
+    entry.clientHeight = w.clientHeight;
+    entry.client.style.background = D.css(w.background);
     D.screen.appendChild(el);
     D.elements.set(handle, entry);
     D.handles.set(el, handle);
@@ -436,7 +443,7 @@ mergeInto(LibraryManager.library, {
       item.addEventListener('click', function(event) {
         event.stopPropagation();
         D.closeMenus();
-        if (enabled) D.push([7, window, command]);
+        if (enabled) D.push(['menu', window, command]);
       });
     }
     entry.menuItems.set(id, record);
@@ -461,77 +468,67 @@ mergeInto(LibraryManager.library, {
   },
 
   quenvo_dom_create_control__deps: ['$QuenvoDom'],
-  quenvo_dom_create_control: function(handle, window, kind, left, top, width, height, text, spokenName, fontFace,
-                                      fontPx, fontWeight, textColour, background, align, sunken, visible, enabled,
-                                      takesFocus, name) {
+  quenvo_dom_create_control: function(handle, window, record) {
+    var c = JSON.parse(UTF8ToString(record));
     var D = QuenvoDom, owner = D.elements.get(window);
     if (!owner) return;
-    var entry = {kind: 'control', window: window, control: kind, width: width, height: height,
-                 text: D.text(text), font: fontWeight + ' ' + fontPx + 'px ' + D.fontFamily(D.text(fontFace)),
-                 fontPx: fontPx, textColour: textColour, background: background, align: align,
-                 sunken: !!sunken, frames: [], frame: 0, timer: 0};
+    var entry = {kind: 'control', window: window, control: c.kind, width: c.width, height: c.height,
+                 text: c.text, font: c.fontWeight + ' ' + c.fontPx + 'px ' + D.fontFamily(c.fontFace),
+                 fontPx: c.fontPx, textColour: c.textColour, background: c.background, align: c.align,
+                 sunken: c.sunken, frames: [], frame: 0, timer: 0};
     var el;
-    var aligns = ['left', 'center', 'right'];
-    if (kind === 0) {
+    if (c.kind === 'editBox') {
       el = D.make('input', 'qedit');
-      el.type = 'text';
+      el.type = c.input === 'password' ? 'password' : 'text';
       el.value = entry.text;
       el.spellcheck = false;
       el.autocomplete = 'off';
-      el.style.color = D.css(textColour);
-      el.style.background = D.css(background);
-      el.style.textAlign = aligns[align] || 'left';
-      if (!sunken) el.classList.add('qflat');
-      el.addEventListener('input', function() { D.push([3, handle]); });
-    } else if (kind === 1) {
+      el.style.color = D.css(c.textColour);
+      el.style.background = D.css(c.background);
+      el.style.textAlign = c.align;
+      if (!c.sunken) el.classList.add('qflat');
+      el.readOnly = c.input === 'readOnly';
+      if (c.input === 'numbersOnly') {
+        el.inputMode = 'numeric';
+        el.addEventListener('beforeinput', function(event) {
+          if (event.data && /[^0-9]/.test(event.data)) event.preventDefault();
+        });
+      }
+      if (c.maxLength > 0) el.maxLength = c.maxLength;
+      el.addEventListener('input', function() { D.push(['contentChanged', handle]); });
+    } else if (c.kind === 'button') {
       el = D.make('button', 'qbutton');
       el.type = 'button';
       el.textContent = entry.text;
-      el.addEventListener('click', function() { D.push([1, handle]); });
+      el.addEventListener('click', function() { D.push(['clicked', handle]); });
     } else {
-      el = D.make('div', kind === 2 ? 'qlabel' : 'qpicture');
+      el = D.make('div', c.kind === 'label' ? 'qlabel' : 'qpicture');
       entry.canvas = D.make('canvas', '', el);
-      entry.canvas.style.width = width + 'px';
-      entry.canvas.style.height = height + 'px';
-      if (kind === 2) {
+      entry.canvas.style.width = c.width + 'px';
+      entry.canvas.style.height = c.height + 'px';
+      if (c.kind === 'label') {
         entry.canvas.setAttribute('aria-hidden', 'true');
         entry.spoken = D.make('span', 'qspoken', el);
       } else {
         el.setAttribute('role', 'img');
       }
     }
-    if (kind !== 2 && D.text(spokenName)) el.setAttribute('aria-label', D.text(spokenName));
-    el.dataset.name = D.text(name);
+    if (c.kind !== 'label' && c.spokenName) el.setAttribute('aria-label', c.spokenName);
+    el.dataset.name = c.name;
     el.style.font = entry.font;
-    el.style.left = left + 'px';
-    el.style.top = top + 'px';
-    el.style.width = width + 'px';
-    el.style.height = height + 'px';
-    el.hidden = !visible;
-    if (kind <= 1) {
-      el.disabled = !enabled;
-      if (!takesFocus) el.tabIndex = -1;
+    el.style.left = c.left + 'px';
+    el.style.top = c.top + 'px';
+    el.style.width = c.width + 'px';
+    el.style.height = c.height + 'px';
+    el.hidden = !c.visible;
+    if (c.kind === 'editBox' || c.kind === 'button') {
+      el.disabled = !c.enabled;
+      if (!c.takesFocus) el.tabIndex = -1;
     }
     entry.el = el;
     owner.client.appendChild(el);
     D.elements.set(handle, entry);
     D.handles.set(el, handle);
-  },
-
-  quenvo_dom_set_input_mode__deps: ['$QuenvoDom'],
-  quenvo_dom_set_input_mode: function(handle, mode, maxLength) {
-    var entry = QuenvoDom.elements.get(handle);
-    if (!entry) return;
-    var el = entry.el;
-    el.readOnly = mode === 1;
-    if (mode === 2) el.type = 'password';
-    if (mode === 3) {
-      el.inputMode = 'numeric';
-      el.addEventListener('beforeinput', function(event) {
-        if (event.data && /[^0-9]/.test(event.data)) event.preventDefault();
-      });
-    }
-    if (maxLength > 0) el.maxLength = maxLength;
   },
 
   quenvo_dom_set_label_look__deps: ['$QuenvoDom'],
@@ -576,7 +573,7 @@ mergeInto(LibraryManager.library, {
     if (!entry || entry.kind !== 'window') return;
     entry.el.hidden = !shown;
     D.controlsOf(handle).forEach(function(control) {
-      if (control.control !== 3) return;
+      if (control.control !== 'pictureBox') return;
       if (shown) D.play(control); else D.stop(control);
     });
   },
@@ -599,7 +596,7 @@ mergeInto(LibraryManager.library, {
     var entry = QuenvoDom.elements.get(handle);
     if (!entry) return;
     if (entry.kind === 'window') entry.el.inert = !enabled;
-    else if (entry.control <= 1) entry.el.disabled = !enabled;
+    else if (entry.control === 'editBox' || entry.control === 'button') entry.el.disabled = !enabled;
   },
 
   quenvo_dom_stack__deps: ['$QuenvoDom'],
@@ -618,7 +615,7 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_focus__deps: ['$QuenvoDom'],
   quenvo_dom_focus: function(handle) {
     var D = QuenvoDom, entry = D.elements.get(handle);
-    if (!entry || (entry.kind === 'control' && entry.control > 1)) return;
+    if (!entry || (entry.kind === 'control' && entry.control !== 'editBox' && entry.control !== 'button')) return;
     D.programFocus = true;
     try {
       entry.el.focus({preventScroll: true});
@@ -632,13 +629,13 @@ mergeInto(LibraryManager.library, {
     var entry = QuenvoDom.elements.get(handle);
     if (!entry) return 0;
     if (entry.kind === 'window') return entry.title.length;
-    return entry.control === 0 ? entry.el.value.length : entry.text.length;
+    return entry.control === 'editBox' ? entry.el.value.length : entry.text.length;
   },
   quenvo_dom_copy_text__deps: ['$QuenvoDom'],
   quenvo_dom_copy_text: function(handle, into, units) {
     var entry = QuenvoDom.elements.get(handle);
     if (!entry) return;
-    var text = entry.kind === 'window' ? entry.title : entry.control === 0 ? entry.el.value : entry.text;
+    var text = entry.kind === 'window' ? entry.title : entry.control === 'editBox' ? entry.el.value : entry.text;
     for (var i = 0; i < units && i < text.length; ++i) HEAPU16[(into >> 1) + i] = text.charCodeAt(i);
   },
   quenvo_dom_set_text__deps: ['$QuenvoDom'],
@@ -649,13 +646,13 @@ mergeInto(LibraryManager.library, {
     if (entry.kind === 'window') {
       entry.title = text;
       if (entry.titleEl) entry.titleEl.textContent = text;
-    } else if (entry.control === 0) {
+    } else if (entry.control === 'editBox') {
       entry.el.value = text;
       entry.el.setSelectionRange(0, 0);
-    } else if (entry.control === 1) {
+    } else if (entry.control === 'button') {
       entry.text = text;
       entry.el.textContent = text;
-    } else if (entry.control === 2) {
+    } else if (entry.control === 'label') {
       entry.text = text;
       D.paintLabel(entry);
     }
@@ -663,17 +660,17 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_selection_start__deps: ['$QuenvoDom'],
   quenvo_dom_selection_start: function(handle) {
     var entry = QuenvoDom.elements.get(handle);
-    return entry && entry.control === 0 ? entry.el.selectionStart || 0 : 0;
+    return entry && entry.control === 'editBox' ? entry.el.selectionStart || 0 : 0;
   },
   quenvo_dom_selection_end__deps: ['$QuenvoDom'],
   quenvo_dom_selection_end: function(handle) {
     var entry = QuenvoDom.elements.get(handle);
-    return entry && entry.control === 0 ? entry.el.selectionEnd || 0 : 0;
+    return entry && entry.control === 'editBox' ? entry.el.selectionEnd || 0 : 0;
   },
   quenvo_dom_set_selection__deps: ['$QuenvoDom'],
   quenvo_dom_set_selection: function(handle, start, end) {
     var entry = QuenvoDom.elements.get(handle);
-    if (entry && entry.control === 0) entry.el.setSelectionRange(start, end);
+    if (entry && entry.control === 'editBox') entry.el.setSelectionRange(start, end);
   },
 
   quenvo_dom_peek__deps: ['$QuenvoDom'],

@@ -24,6 +24,7 @@
 #include "runtime/platform/port.h"
 #include "runtime/platform/program_messages.h"
 #include "runtime/platform/web/dom.h"
+#include "runtime/platform/web/dom_record.h"
 #include "runtime/platform/windows_metrics.h"
 #include "runtime/platform/window_management.h"
 
@@ -60,24 +61,6 @@ ScreenPicture atScreenScale(const std::uint32_t* pixels, int width, int height, 
     return picture;
 }
 
-// A JPEG decodes into the frames' pixels as one frame.
-std::uint32_t* intoFrames(int width, int height, void* context) {
-    auto& frames = *static_cast<GifFrames*>(context);
-    frames.width = width;
-    frames.height = height;
-    frames.pixels.resize(static_cast<std::size_t>(width) * height);
-    return frames.pixels.data();
-}
-// The picture's frames, one below the other, whatever its format; none when it cannot be read.
-GifFrames decodePicture(std::span<const unsigned char> bytes, int background, bool animate) {
-    GifFrames frames;
-    const bool decoded = isGif(bytes) ? decodeGif(bytes, 0xFF000000u | static_cast<std::uint32_t>(background), animate, frames)
-                         : isJpeg(bytes) && decodeJpeg(bytes, intoFrames, &frames);
-    if (!decoded) return {};
-    if (frames.delaysMs.empty()) frames.delaysMs = {0};
-    return frames;
-}
-
 class WebPort final : public Port {
 public:
     void setEventSink(PortEvents* sink) override {
@@ -102,26 +85,35 @@ public:
     }
 
     NativeHandle createWindow(const WindowCreation& creation) override {
-        if (!creation.definition) return 0;
         start();
-        const WindowSettings& settings = creation.definition->settings;
         const NativeHandle handle = nextHandle_++;
-        const WindowsFrame parts = windowsFrameOf(settings.border, !creation.menu.empty());
-        const int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
-        const bool rounded = settings.shape == WindowShape::roundedRectangle && creation.cornerEllipse > 0;
-        const int background = rgb(settings.background);
-        const WindowsClientSize client = windowsClientSizeOf(parts, width, height);
-        quenvo_dom_create_window(static_cast<int>(handle), utf16(settings.title).c_str(),
-                                 utf16(creation.accessible.name).c_str(), creation.accessible.role == WindowRole::dialog,
-                                 creation.left, creation.top, width, height, parts.border, parts.caption, parts.menuBar,
-                                 settings.border == WindowBorder::narrowFixed, settings.controlBox && parts.caption > 0,
-                                 client.width, client.height, rounded ? creation.cornerEllipse / 2 : 0, background,
-                                 utf16(creation.definition->name).c_str());
+        const WindowsFrame parts = windowsFrameOf(creation.border, !creation.menu.empty());
+        const int background = rgb(creation.background);
+        const WindowsClientSize client = windowsClientSizeOf(parts, creation.width, creation.height);
+        DomRecord window;
+        window.text("title", utf16(creation.title))
+            .text("spokenName", utf16(creation.accessible.name))
+            .flag("dialog", creation.accessible.role == WindowRole::dialog)
+            .number("left", creation.left)
+            .number("top", creation.top)
+            .number("width", creation.width)
+            .number("height", creation.height)
+            .number("frame", parts.border)
+            .number("caption", parts.caption)
+            .number("menuBar", parts.menuBar)
+            .flag("toolCaption", creation.border == WindowBorder::narrowFixed)
+            .flag("closeBox", creation.closeBox)
+            .number("clientWidth", client.width)
+            .number("clientHeight", client.height)
+            .number("cornerRadius", creation.cornerEllipse / 2)
+            .number("background", background)
+            .text("name", utf16(creation.name));
+        quenvo_dom_create_window(static_cast<int>(handle), window.json());
         int nextItem = 1;
         addMenuItems(handle, creation.menu, 0, nextItem);
-        if (!creation.background.picture.bytes.empty()) {
-            backgrounds_[handle] = {creation.background.picture.bytes, background, false,
-                                    creation.background.mode == PictureMode::tiled};
+        if (!creation.backgroundPicture.picture.bytes.empty()) {
+            backgrounds_[handle] = {creation.backgroundPicture.picture.bytes, background, false,
+                                    creation.backgroundPicture.mode == PictureMode::tiled};
             paintBackground(handle, backgrounds_[handle]);
         }
         windows_.addWindow(handle, creation.owner);
@@ -134,45 +126,52 @@ public:
 
     NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
         auto found = elements_.find(window);
-        if (found == elements_.end() || !found->second.shown || !record.definition) return 0;
-        const ControlDefinition& control = *record.definition;
+        if (found == elements_.end() || !found->second.shown) return 0;
         const NativeHandle handle = nextHandle_++;
         const int h = static_cast<int>(handle);
+        static constexpr const char* kinds[] = {"editBox", "button", "label", "pictureBox"};
+        static constexpr const char* alignments[] = {"left", "center", "right"};
+        static constexpr const char* inputs[] = {"normal", "readOnly", "password", "numbersOnly"};
         const std::optional<Font>& font = record.font;
-        const std::u16string face = font && font->face ? utf16(font->face) : std::u16string();
-        const int fontPx = font ? std::clamp(font->height, 1, 400) : 12;
-        const int fontWeight = font ? std::clamp(font->weight, 1, 1000) : 400;
-        auto create = [&](int kind, const char* text, int textColour, int background, HorizontalAlignment align,
-                          bool sunken) {
-            quenvo_dom_create_control(h, static_cast<int>(window), kind, control.left, control.top, control.width,
-                                      control.height, utf16(text).c_str(), utf16(record.accessibleName).c_str(),
-                                      face.c_str(), fontPx, fontWeight, textColour, background, static_cast<int>(align),
-                                      sunken, control.visible, control.enabled, record.takesFocus,
-                                      utf16(control.name).c_str());
-        };
-        if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings)) {
-            create(0, edit->content, rgb(edit->textColour), rgb(edit->background), edit->alignment,
-                   edit->border == ControlEdge::sunken);
-            quenvo_dom_set_input_mode(h, static_cast<int>(edit->input), std::max(edit->maxLength, 0));
-        } else if (const auto* button = std::get_if<ButtonSettings>(&control.settings)) {
-            create(1, button->caption, 0, 0xF0F0F0, button->horizontal, false);
-        } else if (const auto* label = std::get_if<LabelSettings>(&control.settings)) {
-            create(2, label->caption, rgb(label->textColour), rgb(label->background), label->horizontal,
-                   label->border == ControlEdge::sunken);
-            labels_[handle] = {label, record.vertical, control.height};
-            paintLabel(handle, labels_[handle]);
-        } else if (const auto* box = std::get_if<PictureBoxSettings>(&control.settings)) {
-            create(3, "", 0, rgb(box->background), HorizontalAlignment::left, box->border == ControlEdge::sunken);
-            pictures_[handle] = {record.picture.picture.bytes, rgb(box->background), record.picture.animate,
-                                 record.picture.mode == PictureMode::tiled};
-            paintPictureBox(handle, pictures_[handle]);
-        } else {
-            return 0;
+        const int background = rgb(record.background);
+        DomRecord control;
+        control.word("kind", kinds[static_cast<int>(record.kind)])
+            .number("left", record.left)
+            .number("top", record.top)
+            .number("width", record.width)
+            .number("height", record.height)
+            .text("text", utf16(record.text))
+            .text("spokenName", utf16(record.accessibleName))
+            .text("fontFace", font && font->face ? utf16(font->face) : std::u16string())
+            .number("fontPx", font ? std::clamp(font->height, 1, 400) : 12)
+            .number("fontWeight", font ? std::clamp(font->weight, 1, 1000) : 400)
+            .number("textColour", rgb(record.textColour))
+            .number("background", background)
+            .word("align", alignments[static_cast<int>(record.horizontal)])
+            .flag("sunken", record.sunkenEdge)
+            .flag("visible", record.visible)
+            .flag("enabled", record.enabled)
+            .flag("takesFocus", record.takesFocus)
+            .word("input", inputs[static_cast<int>(record.input)])
+            .number("maxLength", record.maxLength)
+            .text("name", utf16(record.name));
+        quenvo_dom_create_control(h, static_cast<int>(window), control.json());
+        switch (record.kind) {
+            case ControlKind::label:
+                labels_[handle] = {record.gradient, record.vertical, record.height, record.sunkenEdge, record.dropShadow,
+                                   record.wordWrap};
+                paintLabel(handle, labels_[handle]);
+                break;
+            case ControlKind::pictureBox:
+                pictures_[handle] = {record.picture.picture.bytes, background, record.picture.animate,
+                                     record.picture.mode == PictureMode::tiled};
+                paintPictureBox(handle, pictures_[handle]);
+                break;
+            default: break;
         }
-        windows_.addControl(handle, window, control.enabled);
+        windows_.addControl(handle, window, record.enabled);
         elements_[handle] = {window, true};
-        if (const auto* edit = std::get_if<EditBoxSettings>(&control.settings))
-            setSelection(handle, {edit->selectionStart, edit->selectionLength});
+        if (record.kind == ControlKind::editBox) setSelection(handle, {record.selectionStart, record.selectionLength});
         return handle;
     }
 
@@ -299,15 +298,18 @@ private:
         bool animate = false, tiled = false;
     };
     struct LabelLook {
-        const LabelSettings* label = nullptr;
+        std::vector<Colour> gradient;
         VerticalAlignment vertical{};
         int height = 0;
+        bool sunken = false, dropShadow = false, wordWrap = false;
     };
 
     void start() {
         if (started_) return;
         started_ = true;
         quenvo_dom_start();
+        for (const DomMessageName& message : domMessageNames)
+            quenvo_dom_name_message(message.name, static_cast<int>(message.kind));
         ratio_ = quenvo_dom_pixel_ratio();
     }
 
@@ -327,7 +329,7 @@ private:
     }
 
     void paintBackground(NativeHandle window, const PictureSource& source) {
-        const GifFrames picture = decodePicture(source.bytes, source.background, false);
+        const PictureFrames picture = decodePicture(source.bytes, static_cast<std::uint32_t>(source.background), false);
         if (picture.pixels.empty()) return;
         const ScreenPicture scaled = atScreenScale(picture.pixels.data(), picture.width, picture.height, ratio_);
         quenvo_dom_set_background(static_cast<int>(window), scaled.rgba.data(), scaled.width, scaled.height,
@@ -335,7 +337,7 @@ private:
     }
 
     void paintPictureBox(NativeHandle box, const PictureSource& source) {
-        const GifFrames picture = decodePicture(source.bytes, source.background, source.animate);
+        const PictureFrames picture = decodePicture(source.bytes, static_cast<std::uint32_t>(source.background), source.animate);
         const std::size_t area = static_cast<std::size_t>(picture.width) * picture.height;
         for (std::size_t frame = 0; frame < picture.delaysMs.size(); ++frame) {
             const ScreenPicture scaled =
@@ -357,21 +359,20 @@ private:
     // The gradient's rows at the screen's pixels: each device row takes the colour of the
     // 96-dpi row it lies in, so the bands stay sharp at any scale.
     void paintLabel(NativeHandle handle, const LabelLook& look) {
-        const LabelSettings& label = *look.label;
         const int height = look.height;
-        const int edge = label.border == ControlEdge::sunken ? 2 : 0;
+        const int edge = look.sunken ? 2 : 0;
         const int clientHeight = std::max(height - 2 * edge, 0);
         std::vector<int> rows;
-        if (!label.gradient.empty()) {
+        if (!look.gradient.empty()) {
             const int deviceRows = static_cast<int>(std::lround(clientHeight * ratio_));
             rows.reserve(static_cast<std::size_t>(deviceRows));
             for (int row = 0; row < deviceRows; ++row) {
                 const int at = std::min(static_cast<int>(row / ratio_), clientHeight - 1);
-                rows.push_back(rgb(gradientRowColour(label.gradient, clientHeight, at)));
+                rows.push_back(rgb(gradientRowColour(look.gradient, clientHeight, at)));
             }
         }
         quenvo_dom_set_label_look(static_cast<int>(handle), rows.data(), static_cast<int>(rows.size()),
-                                  static_cast<int>(look.vertical), label.dropShadow, label.wordWrap);
+                                  static_cast<int>(look.vertical), look.dropShadow, look.wordWrap);
     }
 
     // The text the page shows for a window or control, as the page holds it.

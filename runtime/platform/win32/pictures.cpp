@@ -40,11 +40,11 @@ std::uint32_t* jpegStrip(int width, int height, void* context) {
 
 }  // namespace
 
-DecodedPicture::DecodedPicture(DecodedPicture&& other) noexcept
+PictureStrip::PictureStrip(PictureStrip&& other) noexcept
     : strip_(std::exchange(other.strip_, nullptr)), width_(other.width_), height_(other.height_),
       delaysMs_(std::move(other.delaysMs_)) {}
 
-DecodedPicture& DecodedPicture::operator=(DecodedPicture&& other) noexcept {
+PictureStrip& PictureStrip::operator=(PictureStrip&& other) noexcept {
     if (this != &other) {
         release();
         strip_ = std::exchange(other.strip_, nullptr);
@@ -55,17 +55,17 @@ DecodedPicture& DecodedPicture::operator=(DecodedPicture&& other) noexcept {
     return *this;
 }
 
-DecodedPicture::~DecodedPicture() { release(); }
+PictureStrip::~PictureStrip() { release(); }
 
-void DecodedPicture::release() {
+void PictureStrip::release() {
     if (strip_) DeleteObject(strip_);
     strip_ = nullptr;
     delaysMs_.clear();
 }
 
-DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
+PictureStrip PictureStrip::fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
                                           std::vector<UINT> delaysMs) {
-    DecodedPicture picture;
+    PictureStrip picture;
     std::uint32_t* bits = nullptr;
     HBITMAP strip = createStrip(width, height * static_cast<int>(delaysMs.size()), bits);
     if (!strip) return picture;
@@ -77,9 +77,9 @@ DecodedPicture DecodedPicture::fromPixels(int width, int height, const std::vect
     return picture;
 }
 
-DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLORREF background, bool animate) {
+PictureStrip PictureStrip::decode(std::span<const unsigned char> bytes, COLORREF background, bool animate) {
     if (isGif(bytes)) {
-        GifFrames frames;
+        PictureFrames frames;
         if (!decodeGif(bytes, opaquePixel(GetRValue(background), GetGValue(background), GetBValue(background)), animate,
                        frames))
             return {};
@@ -93,7 +93,7 @@ DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLO
             if (strip.bitmap) DeleteObject(strip.bitmap);
             return {};
         }
-        DecodedPicture picture;
+        PictureStrip picture;
         picture.strip_ = strip.bitmap;
         picture.width_ = strip.width;
         picture.height_ = strip.height;
@@ -103,7 +103,7 @@ DecodedPicture DecodedPicture::decode(std::span<const unsigned char> bytes, COLO
     return {};
 }
 
-void DecodedPicture::draw(HDC dc, std::size_t frame, int x, int y, int width, int height) const {
+void PictureStrip::draw(HDC dc, std::size_t frame, int x, int y, int width, int height) const {
     if (!strip_) return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, strip_);
@@ -113,7 +113,7 @@ void DecodedPicture::draw(HDC dc, std::size_t frame, int x, int y, int width, in
     DeleteDC(source);
 }
 
-void DecodedPicture::drawTiled(HDC dc, int areaWidth, int areaHeight) const {
+void PictureStrip::drawTiled(HDC dc, int areaWidth, int areaHeight) const {
     if (!strip_) return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, strip_);
@@ -124,7 +124,7 @@ void DecodedPicture::drawTiled(HDC dc, int areaWidth, int areaHeight) const {
     DeleteDC(source);
 }
 
-DecodedPicture DecodedPicture::scaledFor(int dpi) && {
+PictureStrip PictureStrip::scaledFor(int dpi) && {
     const int scaledWidth = scaledLength(width_, dpi), scaledHeight = scaledLength(height_, dpi);
     if (empty() || dpi == 96 || scaledWidth <= 0 || scaledHeight <= 0) return std::move(*this);
     DIBSECTION section{};
@@ -136,7 +136,7 @@ DecodedPicture DecodedPicture::scaledFor(int dpi) && {
     HBITMAP strip = createStrip(scaledWidth, scaledHeight * static_cast<int>(frames), target);
     if (!strip) return std::move(*this);
     scaleFrames(source, width_, height_, frames, target, dpi);
-    DecodedPicture scaled;
+    PictureStrip scaled;
     scaled.strip_ = strip;
     scaled.width_ = scaledWidth;
     scaled.height_ = scaledHeight;

@@ -1,5 +1,6 @@
-// Pictures of the window definitions, decoded once into device-independent bitmaps: the board
-// picture (JPEG) and the animations (GIF, every frame composited over the box's background colour).
+// Pictures of the window definitions, decoded once into a device-independent bitmap that holds
+// the frames one below the other: the board picture (JPEG) and the animations (GIF, every frame
+// composited over the box's background colour).
 #pragma once
 
 #include <windows.h>
@@ -8,14 +9,14 @@
 #include <span>
 #include <vector>
 
-class DecodedPicture {
+class PictureStrip {
 public:
-    DecodedPicture() = default;
-    DecodedPicture(const DecodedPicture&) = delete;
-    DecodedPicture& operator=(const DecodedPicture&) = delete;
-    DecodedPicture(DecodedPicture&& other) noexcept;
-    DecodedPicture& operator=(DecodedPicture&& other) noexcept;
-    ~DecodedPicture();
+    PictureStrip() = default;
+    PictureStrip(const PictureStrip&) = delete;
+    PictureStrip& operator=(const PictureStrip&) = delete;
+    PictureStrip(PictureStrip&& other) noexcept;
+    PictureStrip& operator=(PictureStrip&& other) noexcept;
+    ~PictureStrip();
 
     bool empty() const { return strip_ == nullptr; }
     int width() const { return width_; }
@@ -30,14 +31,14 @@ public:
 
     // A JPEG or GIF file as it is. Transparent GIF pixels take the background colour; with
     // animate off, or a picture of one frame, only the first frame is kept. Empty on failure.
-    static DecodedPicture decode(std::span<const unsigned char> bytes, COLORREF background, bool animate);
+    static PictureStrip decode(std::span<const unsigned char> bytes, COLORREF background, bool animate);
     // The picture for a display of that dpi, in place of this one (which is kept no longer): every
     // pixel repeated at whole factors of 96, which keeps the drawings' hard edges; between them, a
     // bilinear filter, since uneven repetition would make the strokes uneven.
-    DecodedPicture scaledFor(int dpi) &&;
+    PictureStrip scaledFor(int dpi) &&;
 
 private:
-    static DecodedPicture fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
+    static PictureStrip fromPixels(int width, int height, const std::vector<std::uint32_t>& pixels,
                                      std::vector<UINT> delaysMs);
     void release();
 

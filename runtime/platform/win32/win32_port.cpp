@@ -43,12 +43,12 @@ struct LazyPicture {
     COLORREF background = 0;
     bool animate = false;
     int dpi = 0;  // of the decoded copy; 0 before the first
-    DecodedPicture decoded;
+    PictureStrip decoded;
 
-    const DecodedPicture& at(int wantedDpi) {
+    const PictureStrip& at(int wantedDpi) {
         if (dpi != wantedDpi && !bytes.empty()) {
             decoded = {};
-            decoded = DecodedPicture::decode(bytes, background, animate).scaledFor(wantedDpi);
+            decoded = PictureStrip::decode(bytes, background, animate).scaledFor(wantedDpi);
             dpi = wantedDpi;
         }
         return decoded;
@@ -139,7 +139,7 @@ void announceDialog(HWND hwnd, WindowState& state, bool open) {
 }
 
 void startAnimation(ControlState& state) {
-    const DecodedPicture& picture = state.picture.at(state.dpi);
+    const PictureStrip& picture = state.picture.at(state.dpi);
     if (picture.frameCount() < 2) return;
     state.frame = 0;
     state.playing = true;
@@ -225,58 +225,50 @@ public:
     }
 
     NativeHandle createWindow(const WindowCreation& creation) override {
-        if (!creation.definition) return 0;
         registerClasses();
-        const WindowSettings& settings = creation.definition->settings;
         DWORD style = WS_CLIPCHILDREN, exStyle = 0;
-        switch (settings.border) {
+        switch (creation.border) {
             case WindowBorder::none: style |= WS_POPUP; break;
             case WindowBorder::narrowFixed: exStyle |= WS_EX_TOOLWINDOW; [[fallthrough]];
-            case WindowBorder::fixed:
-                style |= WS_CAPTION;
-                if (settings.controlBox) {
-                    style |= WS_SYSMENU;
-                    if (settings.border == WindowBorder::fixed) {
-                        if (settings.minimizeBox) style |= WS_MINIMIZEBOX;
-                        if (settings.maximizeBox) style |= WS_MAXIMIZEBOX;
-                    }
-                }
-                break;
+            case WindowBorder::fixed: style |= WS_CAPTION; break;
         }
-        if (settings.alwaysOnTop) exStyle |= WS_EX_TOPMOST;
+        if (creation.closeBox) style |= WS_SYSMENU;
+        if (creation.minimizeBox) style |= WS_MINIMIZEBOX;
+        if (creation.maximizeBox) style |= WS_MAXIMIZEBOX;
+        if (creation.alwaysOnTop) exStyle |= WS_EX_TOPMOST;
 
         auto state = std::make_unique<WindowState>();
-        state->background = colorRef(settings.background);
-        state->mode = creation.background.mode;
-        state->picture.bytes = creation.background.picture.bytes;
+        state->background = colorRef(creation.background);
+        state->mode = creation.backgroundPicture.mode;
+        state->picture.bytes = creation.backgroundPicture.picture.bytes;
         state->picture.background = state->background;
-        state->dragAnywhere = settings.dragAnywhere;
-        state->keepTitleActive = settings.keepTitleActive;
-        state->movable = settings.movable;
-        state->width = settings.width;
-        state->height = settings.height;
-        if (settings.shape == WindowShape::roundedRectangle) state->cornerEllipse = creation.cornerEllipse;
+        state->dragAnywhere = creation.dragAnywhere;
+        state->keepTitleActive = creation.keepTitleActive;
+        state->movable = creation.movable;
+        state->width = creation.width;
+        state->height = creation.height;
+        state->cornerEllipse = creation.cornerEllipse;
         if (creation.accessible.role == WindowRole::dialog)
             state->accessible = {ROLE_SYSTEM_DIALOG, wideFromGbk(creation.accessible.name)};
         // Made at the system's scale; a window that lands on a monitor of another is scaled again.
         const int dpi = systemDpi();
         state->dpi = dpi;
-        const bool centred = settings.position == PositionRule::centred;
         // Centred by the scaled size, on the screen's own pixels.
-        const auto centredPlace = [&settings](int atDpi) {
-            const ScreenPoint point = centredOnScreen(scaled(settings.width, atDpi), scaled(settings.height, atDpi),
+        const auto centredPlace = [&creation](int atDpi) {
+            const ScreenPoint point = centredOnScreen(scaled(creation.width, atDpi), scaled(creation.height, atDpi),
                                                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
             return POINT{point.x, point.y};
         };
-        const POINT place = centred ? centredPlace(dpi) : POINT{scaled(creation.left, dpi), scaled(creation.top, dpi)};
+        const POINT place =
+            creation.centred ? centredPlace(dpi) : POINT{scaled(creation.left, dpi), scaled(creation.top, dpi)};
 
         HMENU menu = creation.menu.empty() ? nullptr : buildMenu(creation.menu, CreateMenu());
-        const std::wstring title = wideFromGbk(settings.title ? settings.title : "");
+        const std::wstring title = wideFromGbk(creation.title);
         // The window takes the state over at WM_NCCREATE and frees it at WM_NCDESTROY, also when
         // its creation fails after that; until then it stays here. One owner at every moment.
         ++creating_;
         HWND hwnd = CreateWindowExW(exStyle, windowClass, title.c_str(), style, place.x, place.y,
-                                    scaled(settings.width, dpi), scaled(settings.height, dpi),
+                                    scaled(creation.width, dpi), scaled(creation.height, dpi),
                                     hwndOf(creation.owner), menu, instance(), &state);
         --creating_;
         if (!hwnd) {
@@ -290,114 +282,107 @@ public:
             // Its monitor's scale is not the system's (changed since sign-in, or another monitor):
             // a centred window is centred again by its final size, not left where its first was.
             const POINT again = centredPlace(shownAt);
-            const RECT final{again.x, again.y, again.x + scaled(settings.width, shownAt),
-                             again.y + scaled(settings.height, shownAt)};
-            rescale(hwnd, kept, shownAt, centred ? &final : nullptr);
+            const RECT final{again.x, again.y, again.x + scaled(creation.width, shownAt),
+                             again.y + scaled(creation.height, shownAt)};
+            rescale(hwnd, kept, shownAt, creation.centred ? &final : nullptr);
         }
-        if (!settings.movable && (style & WS_SYSMENU)) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
+        if (!creation.movable && (style & WS_SYSMENU)) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
         return handleOf(hwnd);
     }
 
     NativeHandle createControl(NativeHandle window, const ControlRecord& record) override {
-        const ControlDefinition& control = *record.definition;
         WindowState* owner = IsWindow(hwndOf(window)) ? windowState(hwndOf(window)) : nullptr;
         if (!owner) return 0;
         auto state = std::make_unique<ControlState>();
-        state->kind = control.kind();
+        state->kind = record.kind;
         const wchar_t* className = L"";
-        std::wstring text;
-        DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0) | (control.enabled ? 0 : WS_DISABLED);
-        DWORD exStyle = 0;
-        const std::optional<Font>& font = record.font;
-        const EditBoxSettings* edit = nullptr;
+        const std::wstring text = record.kind == ControlKind::pictureBox ? std::wstring() : wideFromGbk(record.text);
+        DWORD style = WS_CHILD | (record.visible ? WS_VISIBLE : 0) | (record.enabled ? 0 : WS_DISABLED);
+        DWORD exStyle = record.sunkenEdge ? WS_EX_CLIENTEDGE : 0;
+        state->textColour = colorRef(record.textColour);
+        state->background = colorRef(record.background);
 
-        if (auto* settings = std::get_if<EditBoxSettings>(&control.settings)) {
-            edit = settings;
-            className = L"EDIT";
-            text = wideFromGbk(settings->content ? settings->content : "");
-            style |= settings->alignment == HorizontalAlignment::centred ? ES_CENTER
-                     : settings->alignment == HorizontalAlignment::right ? ES_RIGHT
-                                                                          : ES_LEFT;
-            if (settings->multiLine) {
-                style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
-                if (settings->scrollBars) style |= WS_VSCROLL;
-            } else {
-                style |= ES_AUTOHSCROLL;
-            }
-            if (!settings->hideSelection) style |= ES_NOHIDESEL;
-            if (settings->input == InputMode::readOnly) style |= ES_READONLY;
-            if (settings->input == InputMode::password) style |= ES_PASSWORD;
-            if (settings->input == InputMode::numbersOnly) style |= ES_NUMBER;
-            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
-            state->textColour = colorRef(settings->textColour);
-            state->background = colorRef(settings->background);
-            state->backgroundBrush = CreateSolidBrush(state->background);
-            state->accessible.name = wideFromGbk(record.accessibleName);  // its role stays the system's
-        } else if (auto* settings = std::get_if<ButtonSettings>(&control.settings)) {
-            className = L"BUTTON";
-            text = wideFromGbk(settings->caption ? settings->caption : "");
-            // Never a default push button: Enter is the runtime's business.
-            // BS_NOTIFY: the button reports its focus changes, like an edit box.
-            style |= BS_PUSHBUTTON | BS_NOTIFY;
-            style |= settings->horizontal == HorizontalAlignment::left    ? BS_LEFT
-                     : settings->horizontal == HorizontalAlignment::right ? BS_RIGHT
-                                                                          : BS_CENTER;
-            style |= record.vertical == VerticalAlignment::top      ? BS_TOP
-                     : record.vertical == VerticalAlignment::bottom ? BS_BOTTOM
-                                                                    : BS_VCENTER;
-        } else if (auto* settings = std::get_if<LabelSettings>(&control.settings)) {
-            className = labelClass;
-            text = wideFromGbk(settings->caption ? settings->caption : "");
-            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
-            state->textColour = colorRef(settings->textColour);
-            state->background = colorRef(settings->background);
-            state->gradient = settings->gradient;
-            state->dropShadow = settings->dropShadow;
-            state->wordWrap = settings->wordWrap;
-            // Read as the static text it looks like, not as an unknown window's client area, and
-            // called by its caption on one line, as on every port.
-            state->accessible = {ROLE_SYSTEM_STATICTEXT, wideFromGbk(record.accessibleName)};
-            state->alignment = settings->horizontal == HorizontalAlignment::centred ? DT_CENTER
-                               : settings->horizontal == HorizontalAlignment::right ? DT_RIGHT
-                                                                                    : DT_LEFT;
-            // DT_VCENTER and DT_BOTTOM work on a single line only; a wrapping label's record says top.
-            state->alignment |= settings->wordWrap ? DT_WORDBREAK
-                                                   : DT_SINGLELINE | (record.vertical == VerticalAlignment::centred  ? DT_VCENTER
-                                                                      : record.vertical == VerticalAlignment::bottom ? DT_BOTTOM
-                                                                                                                     : DT_TOP);
-        } else if (auto* settings = std::get_if<PictureBoxSettings>(&control.settings)) {
-            className = pictureClass;
-            if (settings->border == ControlEdge::sunken) exStyle |= WS_EX_CLIENTEDGE;
-            state->background = colorRef(settings->background);
-            state->mode = record.picture.mode;
-            state->picture.bytes = record.picture.picture.bytes;
-            state->picture.background = state->background;
-            state->picture.animate = record.picture.animate;
-            state->accessible = {ROLE_SYSTEM_GRAPHIC, wideFromGbk(record.accessibleName)};
+        switch (record.kind) {
+            case ControlKind::editBox:
+                className = L"EDIT";
+                style |= record.horizontal == HorizontalAlignment::centred ? ES_CENTER
+                         : record.horizontal == HorizontalAlignment::right ? ES_RIGHT
+                                                                            : ES_LEFT;
+                if (record.multiLine) {
+                    style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+                    if (record.scrollBars) style |= WS_VSCROLL;
+                } else {
+                    style |= ES_AUTOHSCROLL;
+                }
+                if (!record.hideSelection) style |= ES_NOHIDESEL;
+                if (record.input == InputMode::readOnly) style |= ES_READONLY;
+                if (record.input == InputMode::password) style |= ES_PASSWORD;
+                if (record.input == InputMode::numbersOnly) style |= ES_NUMBER;
+                state->backgroundBrush = CreateSolidBrush(state->background);
+                state->accessible.name = wideFromGbk(record.accessibleName);  // its role stays the system's
+                break;
+            case ControlKind::button:
+                className = L"BUTTON";
+                // Never a default push button: Enter is the runtime's business.
+                // BS_NOTIFY: the button reports its focus changes, like an edit box.
+                style |= BS_PUSHBUTTON | BS_NOTIFY;
+                style |= record.horizontal == HorizontalAlignment::left    ? BS_LEFT
+                         : record.horizontal == HorizontalAlignment::right ? BS_RIGHT
+                                                                            : BS_CENTER;
+                style |= record.vertical == VerticalAlignment::top      ? BS_TOP
+                         : record.vertical == VerticalAlignment::bottom ? BS_BOTTOM
+                                                                        : BS_VCENTER;
+                break;
+            case ControlKind::label:
+                className = labelClass;
+                state->gradient = record.gradient;
+                state->dropShadow = record.dropShadow;
+                state->wordWrap = record.wordWrap;
+                // Read as the static text it looks like, not as an unknown window's client area, and
+                // called by its caption on one line, as on every port.
+                state->accessible = {ROLE_SYSTEM_STATICTEXT, wideFromGbk(record.accessibleName)};
+                state->alignment = record.horizontal == HorizontalAlignment::centred ? DT_CENTER
+                                   : record.horizontal == HorizontalAlignment::right ? DT_RIGHT
+                                                                                      : DT_LEFT;
+                // DT_VCENTER and DT_BOTTOM work on a single line only; a wrapping label's record says top.
+                state->alignment |= record.wordWrap ? DT_WORDBREAK
+                                                    : DT_SINGLELINE | (record.vertical == VerticalAlignment::centred  ? DT_VCENTER
+                                                                       : record.vertical == VerticalAlignment::bottom ? DT_BOTTOM
+                                                                                                                      : DT_TOP);
+                break;
+            case ControlKind::pictureBox:
+                className = pictureClass;
+                state->mode = record.picture.mode;
+                state->picture.bytes = record.picture.picture.bytes;
+                state->picture.background = state->background;
+                state->picture.animate = record.picture.animate;
+                state->accessible = {ROLE_SYSTEM_GRAPHIC, wideFromGbk(record.accessibleName)};
+                break;
         }
-        if (record.takesFocus && control.tabStop) style |= WS_TABSTOP;
+        if (record.tabStop) style |= WS_TABSTOP;
         state->dpi = owner->dpi;
-        state->defined = {control.left, control.top, control.width, control.height};
-        state->definedFont = font;
-        state->font = fontFor(font, state->dpi);
-        const RECT place = scaledRect(control.left, control.top, control.width, control.height, state->dpi);
+        state->defined = {record.left, record.top, record.width, record.height};
+        state->definedFont = record.font;
+        state->font = fontFor(record.font, state->dpi);
+        const RECT place = scaledRect(record.left, record.top, record.width, record.height, state->dpi);
 
         ++creating_;
         HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
                                     place.right - place.left, place.bottom - place.top, hwndOf(window),
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id & 0xFFFF)), instance(),
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(record.id & 0xFFFF)), instance(),
                                     state.get());
         if (hwnd) {
             state->hwnd = hwnd;
             SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+            const bool edit = record.kind == ControlKind::editBox;
             if (edit && state->accessible.replaces()) {
                 SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
                 state->systemProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
                 SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namedEditProcedure));
             }
             if (edit) {
-                if (edit->maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(edit->maxLength), 0);
-                setSelection(handleOf(hwnd), {edit->selectionStart, edit->selectionLength});
+                if (record.maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(record.maxLength), 0);
+                setSelection(handleOf(hwnd), {record.selectionStart, record.selectionLength});
             }
         }
         --creating_;
@@ -547,7 +532,7 @@ LRESULT CALLBACK topLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             HDC dc = reinterpret_cast<HDC>(wParam);
             RECT client;
             GetClientRect(hwnd, &client);
-            const DecodedPicture& picture = state->picture.at(state->dpi);
+            const PictureStrip& picture = state->picture.at(state->dpi);
             const bool tiled = state->mode == PictureMode::tiled && !picture.empty();
             if (!tiled) {
                 SetDCBrushColor(dc, state->background);
@@ -762,7 +747,7 @@ void paintPicture(HWND hwnd, ControlState& state) {
     HDC dc = BeginPaint(hwnd, &paint);
     RECT client;
     GetClientRect(hwnd, &client);
-    const DecodedPicture& picture = state.picture.at(state.dpi);
+    const PictureStrip& picture = state.picture.at(state.dpi);
     const bool covered = !picture.empty() && (state.mode == PictureMode::tiled ||
                                               (picture.width() >= client.right && picture.height() >= client.bottom));
     if (!covered || state.mode == PictureMode::none) {
@@ -804,7 +789,7 @@ LRESULT CALLBACK drawnControlProcedure(HWND hwnd, UINT message, WPARAM wParam, L
         }
         case WM_TIMER:
             if (wParam == animationTimer && state->playing) {
-                const DecodedPicture& picture = state->picture.at(state->dpi);
+                const PictureStrip& picture = state->picture.at(state->dpi);
                 state->frame = (state->frame + 1) % std::max<std::size_t>(picture.frameCount(), 1);
                 SetTimer(hwnd, animationTimer, picture.frameCount() ? picture.delayMs(state->frame) : 100, nullptr);
                 InvalidateRect(hwnd, nullptr, FALSE);
