@@ -1,4 +1,5 @@
-// Windows 10's window frame at 96 dpi, which the definitions' outer sizes count: the ports that draw
+// Windows 10's window frame at 96 dpi, which the definitions' outer sizes count, and the sunken
+// edge of its controls: the ports that draw
 // their own frames, or fit a window manager's to it, take the client area Windows would leave.
 // Windows 10 gives both title bars one height: its default caption and small caption are 22 pixels
 // (-330 twips each in WindowMetrics), and each metric adds the line below the bar, so a tool
@@ -14,6 +15,14 @@ inline constexpr int fixedFrame = 3;      // SM_CXFIXEDFRAME, SM_CYFIXEDFRAME: e
 inline constexpr int caption = 23;        // SM_CYCAPTION
 inline constexpr int narrowCaption = 23;  // SM_CYSMCAPTION: a tool window's
 inline constexpr int menuBar = 20;        // SM_CYMENU: one row of items
+
+// The sunken edge (WS_EX_CLIENTEDGE) in Windows' 3-D colours, for the ports that paint their own:
+// outside grey above and left, white below and right; inside dark grey and light grey.
+struct SunkenEdgeColours {
+    Colour outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+};
+inline constexpr SunkenEdgeColours sunkenEdge{{160, 160, 160}, {255, 255, 255}, {105, 105, 105}, {227, 227, 227}};
+inline constexpr int sunkenEdgeWidth = 2;  // SM_CXEDGE, SM_CYEDGE: each side
 
 }  // namespace windows_metrics
 

@@ -11,6 +11,7 @@
 
 #include "runtime/platform/gbk_codec.h"
 #include "runtime/definitions/layout.h"
+#include "runtime/platform/windows_metrics.h"
 
 namespace {
 // The CJK font the package depends on: every face the definitions name falls back to it.
@@ -55,9 +56,11 @@ QRect paintEdge(QPainter& painter, QRect outer, bool sunken) {
         painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
     };
-    edge(outer, QColor(160, 160, 160), QColor(255, 255, 255));
-    edge(outer.adjusted(1, 1, -1, -1), QColor(105, 105, 105), QColor(227, 227, 227));
-    return outer.adjusted(2, 2, -2, -2);
+    using windows_metrics::sunkenEdge;
+    edge(outer, colourOf(sunkenEdge.outerTopLeft), colourOf(sunkenEdge.outerBottomRight));
+    edge(outer.adjusted(1, 1, -1, -1), colourOf(sunkenEdge.innerTopLeft), colourOf(sunkenEdge.innerBottomRight));
+    const int width = windows_metrics::sunkenEdgeWidth;
+    return outer.adjusted(width, width, -width, -width);
 }
 
 // A picture in an area as its mode says, over the background wherever it leaves room. A tiled

@@ -10,6 +10,9 @@ extern "C" {
 void quenvo_dom_start();
 // The number of the input message the page pushes as `name` (DomMessage below).
 void quenvo_dom_name_message(const char* name, int kind);
+// The sunken edge's colours, outer ring then inner, top-left then bottom-right: the page's edit
+// boxes take them as CSS variables, its labels and pictures paint them.
+void quenvo_dom_set_edge_colours(int outerTopLeft, int outerBottomRight, int innerTopLeft, int innerBottomRight);
 int quenvo_dom_screen_width();
 int quenvo_dom_screen_height();
 // The screen's pixels per page pixel, as the zoom and the monitor make it, within 0.25 to 4; the

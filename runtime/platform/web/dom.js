@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     drag: null,
 
     messageKinds: {},  // the port's number for each input message, by name
+    edgeColours: [],   // the sunken edge's, as the port gives them
 
     // message: the input message's name, then its fields.
     push: function(message) {
@@ -235,8 +236,9 @@ mergeInto(LibraryManager.library, {
         context.fillRect(o, h - o - one, w - 2 * o, one);
         context.fillRect(w - o - one, o, one, h - 2 * o);
       };
-      ring(0, '#a0a0a0', '#ffffff');
-      ring(1, '#696969', '#e3e3e3');
+      var colours = QuenvoDom.edgeColours;
+      ring(0, colours[0], colours[1]);
+      ring(1, colours[2], colours[3]);
     },
     paintPicture: function(entry) {
       var canvas = entry.canvas, ratio = QuenvoDom.ratio;
@@ -344,6 +346,13 @@ mergeInto(LibraryManager.library, {
 
   quenvo_dom_start__deps: ['$QuenvoDom'],
   quenvo_dom_start: function() { QuenvoDom.start(); },
+  quenvo_dom_set_edge_colours__deps: ['$QuenvoDom'],
+  quenvo_dom_set_edge_colours: function(outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight) {
+    var D = QuenvoDom, style = document.documentElement.style;
+    D.edgeColours = [outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight].map(D.css);
+    ['--edge-outer-top-left', '--edge-outer-bottom-right', '--edge-inner-top-left', '--edge-inner-bottom-right']
+      .forEach(function(name, i) { style.setProperty(name, D.edgeColours[i]); });
+  },
   quenvo_dom_name_message__deps: ['$QuenvoDom'],
   quenvo_dom_name_message: function(name, kind) { QuenvoDom.messageKinds[UTF8ToString(name)] = kind; },
   quenvo_dom_screen_width__deps: ['$QuenvoDom'],

@@ -310,6 +310,9 @@ private:
         quenvo_dom_start();
         for (const DomMessageName& message : domMessageNames)
             quenvo_dom_name_message(message.name, static_cast<int>(message.kind));
+        using windows_metrics::sunkenEdge;
+        quenvo_dom_set_edge_colours(rgb(sunkenEdge.outerTopLeft), rgb(sunkenEdge.outerBottomRight),
+                                    rgb(sunkenEdge.innerTopLeft), rgb(sunkenEdge.innerBottomRight));
         ratio_ = quenvo_dom_pixel_ratio();
     }
 
@@ -360,7 +363,7 @@ private:
     // 96-dpi row it lies in, so the bands stay sharp at any scale.
     void paintLabel(NativeHandle handle, const LabelLook& look) {
         const int height = look.height;
-        const int edge = look.sunken ? 2 : 0;
+        const int edge = look.sunken ? windows_metrics::sunkenEdgeWidth : 0;
         const int clientHeight = std::max(height - 2 * edge, 0);
         std::vector<int> rows;
         if (!look.gradient.empty()) {
