@@ -76,3 +76,11 @@ std::optional<ElementId> nextTabStop(const WindowDefinition& window, std::option
     const std::size_t count = order.size();
     return order[forward ? (index + 1) % count : (index + count - 1) % count];
 }
+
+ScreenPoint keptOnScreen(ScreenPoint place, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t screenWidth, std::int32_t screenHeight) {
+    const auto kept = [](std::int64_t at, std::int64_t size, std::int64_t screen) {
+        return static_cast<std::int32_t>(std::max<std::int64_t>(std::min(at, screen - size), 0));
+    };
+    return {kept(place.x, windowWidth, screenWidth), kept(place.y, windowHeight, screenHeight)};
+}

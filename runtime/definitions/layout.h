@@ -21,6 +21,12 @@ struct ScreenPoint {
 ScreenPoint centredOnScreen(std::int32_t windowWidth, std::int32_t windowHeight, std::int32_t screenWidth,
                             std::int32_t screenHeight);
 
+// Where a window of the given outer size stands so that it lies on the screen, moved as little as
+// possible, as Windows moves its windows back when the display shrinks; a window larger than the
+// screen keeps its upper-left corner on it, where its caption is.
+ScreenPoint keptOnScreen(ScreenPoint place, std::int32_t windowWidth, std::int32_t windowHeight,
+                         std::int32_t screenWidth, std::int32_t screenHeight);
+
 // Width and height of the ellipses that round the corners of a rounded-rectangle window.
 std::int32_t roundedCornerEllipse(std::int32_t windowWidth, std::int32_t windowHeight);
 

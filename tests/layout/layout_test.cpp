@@ -45,6 +45,31 @@ TEST(CentredOnScreen, HalvesTheSpareRoomTruncatingTowardZero) {
     }
 }
 
+// A phone turned sideways, a browser window made smaller: each window moves back onto the screen
+// by as little as it must.
+TEST(KeptOnScreen, MovesAWindowBackByAsLittleAsItMust) {
+    const struct {
+        const char* name;
+        ScreenPoint place;
+        std::int32_t windowWidth, windowHeight, screenWidth, screenHeight;
+        ScreenPoint expected;
+    } cases[] = {
+        {"on the screen already", {16, 291}, 358, 262, 390, 844, {16, 291}},
+        {"a phone turned: up", {16, 291}, 358, 262, 844, 390, {16, 128}},
+        {"past the right edge", {900, 10}, 358, 262, 1024, 768, {666, 10}},
+        {"above and left of it", {-40, -5}, 176, 174, 1024, 768, {0, 0}},
+        {"exactly as large", {3, 3}, 358, 262, 358, 262, {0, 0}},
+        {"larger than the screen: its caption's corner stays", {100, 100}, 358, 262, 300, 200, {0, 0}},
+        {"far out, no overflow", {2147483647, -2147483647 - 1}, 358, 262, 1024, 768, {666, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScreenPoint kept = keptOnScreen(c.place, c.windowWidth, c.windowHeight, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(kept.x, c.expected.x);
+        EXPECT_EQ(kept.y, c.expected.y);
+    }
+}
+
 TEST(RoundedCornerEllipse, IsTheSmallerFifthOfTheOuterSize) {
     struct Case {
         std::int32_t width, height, expected;

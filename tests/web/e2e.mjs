@@ -427,6 +427,46 @@ const scenarios = {
     await context.close();
   },
 
+  // The view changes size while the page runs (a phone turned, the browser window made smaller):
+  // every window is moved back into it, and the program goes on in its new place.
+  async turned() {
+    const portrait = { width: 390, height: 844 };
+    const { context, page } = await open(page_.url, { viewport: portrait });
+    const outside = async (view) => {
+      const names = await windowNames(page);
+      const out = [];
+      for (const name of names) {
+        const w = await windowState(page, name);
+        if (w.left < 0 || w.top < 0 || w.left + w.width > view.width || w.top + w.height > view.height) out.push(name);
+      }
+      return out;
+    };
+    expect('turned: MainWindow in view upright', await outside(portrait), []);
+    await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
+    await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
+    await waitForWindow(page, 'AboutWindow');
+    for (const view of [{ width: 844, height: 390 }, { width: 300, height: 200 }, { width: 1024, height: 768 }]) {
+      await page.setViewportSize(view);
+      let out = [];
+      for (let tries = 0; tries < 50 && (out = await outside(view)).length; ++tries) await page.waitForTimeout(50);
+      if (view.width >= mainSize.width && view.height >= mainSize.height) {
+        expect(`turned to ${view.width}x${view.height}: every window in view`, out, []);
+      } else {
+        // Larger than the view: its caption's corner stays on it.
+        const main = await windowState(page, 'MainWindow');
+        expect(`turned to ${view.width}x${view.height}: MainWindow's corner on the view`, [main.left, main.top], [0, 0]);
+      }
+    }
+    await control(page, 'AboutWindow', '按钮1').click();
+    await waitForGone(page, 'AboutWindow');
+    await answerRightly(page);
+    expect('turned: the verdict in view', await outside({ width: 1024, height: 768 }), []);
+    await control(page, 'CorrectWindow', '按钮1').click();
+    await waitForGone(page, 'CorrectWindow');
+    expect('turned: the answer counted', await value(page, 'MainWindow', '编辑框2'), '1');
+    await context.close();
+  },
+
   async about() {
     const { context, page } = await open(page_.url);
     const openAbout = async () => {

@@ -50,6 +50,7 @@ void quenvo_dom_clear_picture(int handle);
 void quenvo_dom_play_picture(int handle);
 
 void quenvo_dom_show_window(int handle, int shown);
+void quenvo_dom_move_window(int handle, int left, int top);  // the outer upper-left corner
 void quenvo_dom_destroy_window(int handle);
 void quenvo_dom_set_enabled(int handle, int enabled);
 // Front first; the active window's caption is drawn active.
@@ -86,6 +87,7 @@ enum class DomMessage : int {
     menu,            // window, command
     moved,           // window, left, top
     scaleChanged,    // the screen's pixels per page pixel changed (zoom, another monitor)
+    viewChanged,     // the view changed size (a device turned, the browser window resized)
 };
 // The names the page pushes them by, told to it at the start (quenvo_dom_name_message).
 struct DomMessageName {
@@ -96,4 +98,5 @@ inline constexpr DomMessageName domMessageNames[] = {
     {"clicked", DomMessage::clicked}, {"key", DomMessage::key},           {"contentChanged", DomMessage::contentChanged},
     {"focused", DomMessage::focused}, {"activate", DomMessage::activate}, {"close", DomMessage::close},
     {"menu", DomMessage::menu},       {"moved", DomMessage::moved},       {"scaleChanged", DomMessage::scaleChanged},
+    {"viewChanged", DomMessage::viewChanged},
 };

@@ -84,6 +84,7 @@ mergeInto(LibraryManager.library, {
       QuenvoDom.elements = new Map();
       QuenvoDom.handles = new WeakMap();
       QuenvoDom.watchRatio();
+      window.addEventListener('resize', function() { QuenvoDom.push(['viewChanged', 0]); });
       document.addEventListener('keydown', QuenvoDom.onKey, true);
       screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
       screen.addEventListener('focusin', QuenvoDom.onFocusIn, true);
@@ -576,6 +577,13 @@ mergeInto(LibraryManager.library, {
     if (owner && !owner.el.hidden) D.play(entry);
   },
 
+  quenvo_dom_move_window__deps: ['$QuenvoDom'],
+  quenvo_dom_move_window: function(handle, left, top) {
+    var entry = QuenvoDom.elements.get(handle);
+    if (!entry || entry.kind !== 'window') return;
+    entry.el.style.left = left + 'px';
+    entry.el.style.top = top + 'px';
+  },
   quenvo_dom_show_window__deps: ['$QuenvoDom'],
   quenvo_dom_show_window: function(handle, shown) {
     var D = QuenvoDom, entry = D.elements.get(handle);

@@ -117,7 +117,7 @@ public:
             paintBackground(handle, backgrounds_[handle]);
         }
         windows_.addWindow(handle, creation.owner);
-        elements_[handle] = {handle, true};
+        elements_[handle] = {handle, true, creation.width, creation.height};
         const WindowGeometry where{creation.left, creation.top, client.width, client.height};
         geometry_[handle] = where;
         if (sink_) sink_->placed(handle, where);
@@ -289,6 +289,7 @@ private:
     struct Element {
         NativeHandle window = 0;  // the top-level window; itself for a window
         bool shown = false;       // has an element on the page (the hidden owner has none)
+        int width = 0, height = 0;  // a window's outer size
     };
     // What is painted at the screen's pixels, kept to paint it again at another scale: the
     // pictures' bytes stay in the program's definitions.
@@ -314,6 +315,27 @@ private:
         quenvo_dom_set_edge_colours(rgb(sunkenEdge.outerTopLeft), rgb(sunkenEdge.outerBottomRight),
                                     rgb(sunkenEdge.innerTopLeft), rgb(sunkenEdge.innerBottomRight));
         ratio_ = quenvo_dom_pixel_ratio();
+    }
+
+    // The view changed size: as Windows does when the display shrinks, every window partly off it
+    // is moved back on, and the runtime hears that it moved.
+    void keepWindowsInView() {
+        const int viewWidth = quenvo_dom_screen_width(), viewHeight = quenvo_dom_screen_height();
+        std::vector<NativeHandle> windows;  // the runtime, hearing of a move, may destroy windows
+        for (const auto& entry : geometry_) windows.push_back(entry.first);
+        for (const NativeHandle handle : windows) {
+            const auto found = geometry_.find(handle);
+            if (found == geometry_.end()) continue;
+            WindowGeometry& where = found->second;
+            const Element& window = elements_[handle];
+            const ScreenPoint kept =
+                keptOnScreen({where.left, where.top}, window.width, window.height, viewWidth, viewHeight);
+            if (kept == ScreenPoint{where.left, where.top}) continue;
+            where.left = kept.x;
+            where.top = kept.y;
+            quenvo_dom_move_window(static_cast<int>(handle), kept.x, kept.y);
+            if (sink_) sink_->moved(handle, where);
+        }
     }
 
     // The page was zoomed, or moved to a monitor of another scale: what the port paints at the
@@ -389,12 +411,14 @@ private:
     void dispatch(DomMessage kind, const std::int32_t* fields) {
         if (!sink_) return;
         if (kind == DomMessage::scaleChanged) return rescale();
+        if (kind == DomMessage::viewChanged) return keepWindowsInView();
         const auto handle = static_cast<NativeHandle>(fields[0]);
         // The page queued it before the runtime disabled or destroyed its target.
         if (kind != DomMessage::none && kind != DomMessage::close && !windows_.takesInput(handle)) return;
         switch (kind) {
             case DomMessage::none:
-            case DomMessage::scaleChanged: return;
+            case DomMessage::scaleChanged:
+            case DomMessage::viewChanged: return;
             case DomMessage::clicked: sink_->clicked(handle); return;
             case DomMessage::contentChanged: sink_->contentChanged(handle); return;
             case DomMessage::focused:
