@@ -49,11 +49,11 @@ WindowDefinition mainWindowDefinition() {
             },
         .controls =
             {
-                spokenAs(control(QUENVO_NAMED(编辑框1), {8, 8, 336, 96}, centredEditBox(white, black, boardFont, "")), "题目和答案"),
+                spokenAs(control(QUENVO_NAMED(编辑框1), {8, 8, 336, 96}, typedWithDigits(centredEditBox(white, black, boardFont, ""))), "题目和答案"),
                 spokenAs(control(QUENVO_NAMED(编辑框2), {8, 120, 48, 24}, centredEditBox(black, green, std::nullopt, "")), "答对次数"),
                 spokenAs(control(QUENVO_NAMED(编辑框3), {64, 120, 48, 24}, centredEditBox(black, red, std::nullopt, "")), "答错次数"),
-                spokenAs(control(QUENVO_NAMED(编辑框4), {120, 120, 48, 24}, centredEditBox(black, yellow, std::nullopt, "0")), "范围下限"),
-                spokenAs(control(QUENVO_NAMED(编辑框5), {176, 120, 48, 24}, centredEditBox(black, rangeBlue, std::nullopt, "30")), "范围上限"),
+                spokenAs(control(QUENVO_NAMED(编辑框4), {120, 120, 48, 24}, typedWithDigits(centredEditBox(black, yellow, std::nullopt, "0"))), "范围下限"),
+                spokenAs(control(QUENVO_NAMED(编辑框5), {176, 120, 48, 24}, typedWithDigits(centredEditBox(black, rangeBlue, std::nullopt, "30"))), "范围上限"),
                 control(QUENVO_NAMED(按钮1), {8, 152, 216, 40}, pushButton("“电脑Pimbo”判断对错"), {{Event::clicked, drill::judge}}),
                 // The operations form a cross around the empty square at 280, 144.
                 control(QUENVO_NAMED(按钮2), {280, 120, 32, 24}, pushButton("+"), {{Event::clicked, drill::addition}}),

@@ -46,6 +46,12 @@ inline EditBoxSettings centredEditBox(Colour text, Colour background, std::optio
     };
 }
 
+// A box typed with digits: a touch screen's keyboard opens on them.
+inline EditBoxSettings typedWithDigits(EditBoxSettings box) {
+    box.digitsKeyboard = true;
+    return box;
+}
+
 // Every button of the program: a normal push button (Enter never clicks it), caption centred,
 // default font.
 inline ButtonSettings pushButton(const char* caption) {

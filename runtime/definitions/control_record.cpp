@@ -39,6 +39,7 @@ ControlRecord controlRecord(const ControlDefinition& control) {
         record.maxLength = std::max(edit->maxLength, 0);
         record.selectionStart = edit->selectionStart;
         record.selectionLength = edit->selectionLength;
+        record.digitsKeyboard = edit->digitsKeyboard;
         record.sunkenEdge = edit->border == ControlEdge::sunken;
         record.textColour = edit->textColour;
         record.background = edit->background;

@@ -41,6 +41,7 @@ struct ControlRecord {
     InputMode input = InputMode::normal;
     std::int32_t maxLength = 0;  // 0: no limit
     std::int32_t selectionStart = 0, selectionLength = 0;  // the first selection, in GBK bytes
+    bool digitsKeyboard = false;  // an on-screen keyboard opens on its digits
 
     bool sunkenEdge = false;
     Colour textColour{0, 0, 0};

@@ -98,6 +98,9 @@ struct EditBoxSettings {
     std::int32_t maxLength = 0;  // 0: no limit
     bool hideSelection = true;   // while the box has no focus
     std::int32_t selectionStart = 0, selectionLength = 0;
+    // Digits are what the box is typed with: an on-screen keyboard opens on them (Windows' number
+    // input scope). Any text is still accepted.
+    bool digitsKeyboard = false;
 };
 
 struct ButtonSettings {

@@ -427,6 +427,42 @@ const scenarios = {
     await context.close();
   },
 
+  // A tablet, by touch: the boxes typed with digits ask for a numeric keyboard, a tapped button
+  // keeps no hover colour, and a drag on a caption moves the window rather than the page.
+  async touch() {
+    const tablet = { width: 768, height: 1024 };
+    const { context, page } = await open(page_.url, { viewport: tablet, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    expect('touch: the page knows no hovering pointer', await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
+    const keyboards = {};
+    for (const name of ['编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5'])
+      keyboards[name] = await control(page, 'MainWindow', name).evaluate((el) => el.inputMode);
+    expect('touch: numeric keyboards for the problem and the range', keyboards,
+      { 编辑框1: 'numeric', 编辑框2: '', 编辑框3: '', 编辑框4: 'numeric', 编辑框5: 'numeric' });
+    const plus = control(page, 'MainWindow', '按钮2');
+    const box = await plus.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForTimeout(300);
+    expect('touch: a tap poses a problem', /^\d+\+\d+=$/.test(await value(page, 'MainWindow', '编辑框1')), true);
+    expect('touch: the tapped button keeps no hover colour',
+      await plus.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(225, 225, 225)');
+    expect('touch: a window takes pinches and drags itself',
+      await page.locator('.qwindow[data-name="MainWindow"]').evaluate((el) => getComputedStyle(el).touchAction), 'none');
+    expect('touch: a tap acts at once, no double-tap zoom',
+      await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), 'manipulation');
+    const before = await windowState(page, 'MainWindow');
+    const cdp = await context.newCDPSession(page);
+    const at = { x: before.left + 120, y: before.top + 10 };
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [at]);
+    for (let step = 1; step <= 5; ++step) await touch('touchMove', [{ x: at.x + step * 10, y: at.y + step * 8 }]);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(100);
+    const after = await windowState(page, 'MainWindow');
+    expect('touch: a drag on the caption moves the window', [after.left - before.left, after.top - before.top], [50, 40]);
+    expect('touch: the page did not scroll', await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+    await context.close();
+  },
+
   // The view changes size while the page runs (a phone turned, the browser window made smaller):
   // every window is moved back into it, and the program goes on in its new place.
   async turned() {

@@ -277,6 +277,8 @@ public:
                 if (record.maxLength > 0) edit->setMaxLength(record.maxLength);
                 edit->setReadOnly(record.input == InputMode::readOnly);
                 if (record.input == InputMode::password) edit->setEchoMode(QLineEdit::Password);
+                // An input method's keyboard (a tablet's on-screen one) opens on its digits.
+                if (record.digitsKeyboard) edit->setInputMethodHints(Qt::ImhPreferNumbers);
                 if (record.input == InputMode::numbersOnly)
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
                 const NativeHandle handle = nextHandle_;

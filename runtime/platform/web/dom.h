@@ -35,7 +35,8 @@ void quenvo_dom_set_background(int window, const std::uint8_t* rgba, int width, 
 // A control at its place in the client area, from a record: kind (editBox, button, label,
 // pictureBox), left, top, width, height, text, spokenName, fontFace, fontPx, fontWeight,
 // textColour, background, align (left, center, right), sunken, visible, enabled, takesFocus; an
-// edit box's input (normal, readOnly, password, numbersOnly) and maxLength (0: no limit); name.
+// edit box's input (normal, readOnly, password, numbersOnly), maxLength (0: no limit) and
+// digitsKeyboard (an on-screen keyboard opens on its digits); name.
 void quenvo_dom_create_control(int handle, int window, const char* record);
 // A label's painting: each pixel row's colour (rows * ratio of them) or none, its alignment and
 // drop shadow, and whether it wraps its words.

@@ -498,6 +498,7 @@ mergeInto(LibraryManager.library, {
       el.style.textAlign = c.align;
       if (!c.sunken) el.classList.add('qflat');
       el.readOnly = c.input === 'readOnly';
+      if (c.digitsKeyboard) el.inputMode = 'numeric';
       if (c.input === 'numbersOnly') {
         el.inputMode = 'numeric';
         el.addEventListener('beforeinput', function(event) {

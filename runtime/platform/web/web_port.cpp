@@ -154,6 +154,7 @@ public:
             .flag("takesFocus", record.takesFocus)
             .word("input", inputs[static_cast<int>(record.input)])
             .number("maxLength", record.maxLength)
+            .flag("digitsKeyboard", record.digitsKeyboard)
             .text("name", utf16(record.name));
         quenvo_dom_create_control(h, static_cast<int>(window), control.json());
         switch (record.kind) {
