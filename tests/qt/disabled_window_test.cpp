@@ -1,6 +1,7 @@
 // A window the runtime has disabled takes no input, also what comes past the window's own input:
 // an input method's text and the context menu (the Menu key) go straight to the box that has
 // Qt's focus. Sent to a box of MainWindow as Qt sends them, with the window enabled and disabled.
+// And what MainWindow's boxes ask of an input method.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -82,6 +83,22 @@ TEST(DisabledWindow, InputMethodAndContextMenuReachOnlyAnEnabledWindow) {
     f.commit(QStringLiteral("9"));
     EXPECT_EQ(f.port.controlText(f.box), before + "9");
     EXPECT_TRUE(f.menuFromMenuKey());
+}
+
+// What an input method (a tablet's on-screen keyboard) is asked for: digits in the problem box,
+// which still takes any text; nothing in a counter box.
+TEST(InputMethodHints, TheBoxesTypedWithDigitsAskForThem) {
+    Fixture f;
+    ASSERT_NE(f.edit, nullptr);
+    const auto hints = [](QWidget* box) { return box->inputMethodQuery(Qt::ImHints).toInt(); };
+    EXPECT_TRUE(hints(f.edit) & Qt::ImhPreferNumbers);
+    EXPECT_FALSE(hints(f.edit) & Qt::ImhDigitsOnly) << "the box takes any text";
+    const QRect counter(8, 120, 48, 24);  // 编辑框2, the right answers' counter
+    QLineEdit* counterBox = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* line = qobject_cast<QLineEdit*>(widget); line && line->geometry() == counter) counterBox = line;
+    ASSERT_NE(counterBox, nullptr);
+    EXPECT_FALSE(hints(counterBox) & Qt::ImhPreferNumbers);
 }
 
 }  // namespace
