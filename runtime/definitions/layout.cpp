@@ -84,3 +84,12 @@ ScreenPoint keptOnScreen(ScreenPoint place, std::int32_t windowWidth, std::int32
     };
     return {kept(place.x, windowWidth, screenWidth), kept(place.y, windowHeight, screenHeight)};
 }
+
+double touchScale(std::int32_t viewWidth, std::int32_t viewHeight, std::int32_t largestWidth,
+                  std::int32_t largestHeight) {
+    constexpr int margin = 8;  // on every side, so the frame never touches the view's edge
+    if (largestWidth <= 0 || largestHeight <= 0) return 1;
+    const double fits = std::min(static_cast<double>(viewWidth - 2 * margin) / largestWidth,
+                                 static_cast<double>(viewHeight - 2 * margin) / largestHeight);
+    return std::max(1.0, std::floor(fits * 4) / 4);
+}

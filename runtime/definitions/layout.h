@@ -27,6 +27,11 @@ ScreenPoint centredOnScreen(std::int32_t windowWidth, std::int32_t windowHeight,
 ScreenPoint keptOnScreen(ScreenPoint place, std::int32_t windowWidth, std::int32_t windowHeight,
                          std::int32_t screenWidth, std::int32_t screenHeight);
 
+// The display scale of a touch screen, chosen as Windows chooses one for a device: the largest
+// quarter step, at least 1, at which the largest window fits the view with a margin on every side.
+double touchScale(std::int32_t viewWidth, std::int32_t viewHeight, std::int32_t largestWidth,
+                  std::int32_t largestHeight);
+
 // Width and height of the ellipses that round the corners of a rounded-rectangle window.
 std::int32_t roundedCornerEllipse(std::int32_t windowWidth, std::int32_t windowHeight);
 

@@ -90,6 +90,9 @@ public:
     virtual void enterProgramFolder() = 0;  // the program file's folder becomes the current directory
     virtual NativeHandle createHiddenOwner() = 0;  // an invisible tool window that owns modal windows
     virtual ScreenSize screenSize() = 0;           // the primary screen, in 96-dpi pixels
+    // The largest outer size among the program's windows, told before any is made: a port that
+    // chooses its own display scale (the page on a touch screen) fits it to the screen.
+    virtual void setLargestWindow(ScreenSize outerSize) = 0;
 
     // Windows and controls. Created hidden; false/0 on failure.
     // Everything the window system needs, decided by the runtime; all texts GBK.

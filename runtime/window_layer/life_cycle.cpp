@@ -1,6 +1,8 @@
 // Start-up and the main event loop.
 #include "runtime/window_layer/life_cycle.h"
 
+#include <algorithm>
+
 #include "runtime/definitions/definitions_check.h"
 #include "runtime/window_layer/routes.h"
 #include "runtime/values/text.h"
@@ -19,6 +21,12 @@ void startRuntime() {
     const std::span<const WindowDefinition> definitions = programWindowDefinitions();
     if (!definitionsAreSound(definitions)) reportRuntimeError("载入窗口模板数据段出错!", 0);
     s.definitions = definitions;
+    ScreenSize largest;
+    for (const WindowDefinition& window : definitions) {
+        largest.width = std::max(largest.width, window.settings.width);
+        largest.height = std::max(largest.height, window.settings.height);
+    }
+    port().setLargestWindow(largest);
 }
 
 void registerExitCleanup(Routine routine) { runtimeState().exitCleanup = routine; }

@@ -59,6 +59,7 @@ public:
         return hiddenOwner_;
     }
     ScreenSize screenSize() override { return inner_.screenSize(); }
+    void setLargestWindow(ScreenSize outerSize) override { inner_.setLargestWindow(outerSize); }
     NativeHandle createWindow(const WindowCreation& creation) override {
         note("create " + creation.name);
         const NativeHandle handle = inner_.createWindow(creation);

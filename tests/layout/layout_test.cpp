@@ -70,6 +70,29 @@ TEST(KeptOnScreen, MovesAWindowBackByAsLittleAsItMust) {
     }
 }
 
+// A touch screen's display scale: the largest quarter step, never below 1, at which MainWindow
+// (358 x 262) fits the view with 8 pixels to spare on every side.
+TEST(TouchScale, LargestQuarterStepAtWhichTheLargestWindowFits) {
+    const struct {
+        const char* name;
+        std::int32_t viewWidth, viewHeight;
+        double scale;
+    } cases[] = {
+        {"a tablet upright", 768, 1024, 2.0},
+        {"a tablet on its side", 1024, 768, 2.75},
+        {"a phone upright: it just fits", 390, 844, 1.0},
+        {"a phone on its side", 844, 390, 1.25},
+        {"a view smaller than the window: never below 1", 300, 200, 1.0},
+        {"exactly twice the window and the margins", 2 * 358 + 16, 2 * 262 + 16, 2.0},
+        {"a pixel short of it", 2 * 358 + 15, 2 * 262 + 16, 1.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(touchScale(c.viewWidth, c.viewHeight, 358, 262), c.scale);
+    }
+    EXPECT_EQ(touchScale(768, 1024, 0, 0), 1.0) << "no windows: no scale";
+}
+
 TEST(RoundedCornerEllipse, IsTheSmallerFifthOfTheOuterSize) {
     struct Case {
         std::int32_t width, height, expected;

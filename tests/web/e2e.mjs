@@ -433,6 +433,19 @@ const scenarios = {
     const tablet = { width: 768, height: 1024 };
     const { context, page } = await open(page_.url, { viewport: tablet, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
     expect('touch: the page knows no hovering pointer', await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
+    // A touch screen is a screen of another scale: MainWindow, the largest window, as large as fits.
+    const main = await windowState(page, 'MainWindow');
+    expect('touch: MainWindow drawn at scale 2, in view',
+      [main.width, main.height, main.left >= 0 && main.top >= 0 && main.left + main.width <= tablet.width && main.top + main.height <= tablet.height],
+      [mainSize.width * 2, mainSize.height * 2, true]);
+    const small = [];
+    for (const name of ['按钮1', '按钮2', '按钮3', '按钮4', '按钮5', '编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5']) {
+      const r = await control(page, 'MainWindow', name).boundingBox();
+      if (r.width < 44 || r.height < 44) small.push(`${name} ${r.width}x${r.height}`);
+    }
+    expect('touch: every button and box at least 44 x 44', small, []);
+    expect("touch: MainWindow's canvases at the screen's pixels", await canvasFaults(page, 'MainWindow', 2), []);
+    await shot(page, 'tablet.png');
     const keyboards = {};
     for (const name of ['编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5'])
       keyboards[name] = await control(page, 'MainWindow', name).evaluate((el) => el.inputMode);
@@ -460,6 +473,19 @@ const scenarios = {
     const after = await windowState(page, 'MainWindow');
     expect('touch: a drag on the caption moves the window', [after.left - before.left, after.top - before.top], [50, 40]);
     expect('touch: the page did not scroll', await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+    // Turned on its side: the scale is chosen again, and MainWindow stays in view.
+    const side = { width: 1024, height: 768 };
+    await page.setViewportSize(side);
+    let turned = null;
+    for (let tries = 0; tries < 50; ++tries) {
+      turned = await windowState(page, 'MainWindow');
+      if (Math.abs(turned.width / mainSize.width - 2.75) < 0.01) break;
+      await page.waitForTimeout(50);
+    }
+    expect('touch: turned, MainWindow at scale 2.75, in view',
+      [Math.abs(turned.width / mainSize.width - 2.75) < 0.01, turned.left >= 0 && turned.top >= 0 &&
+        turned.left + turned.width <= side.width && turned.top + turned.height <= side.height], [true, true]);
+    expect("touch: turned, MainWindow's canvases at the screen's pixels", await canvasFaults(page, 'MainWindow', 2), []);
     await context.close();
   },
 

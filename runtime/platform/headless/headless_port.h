@@ -107,6 +107,7 @@ public:
     void enterProgramFolder() override { enteredProgramFolder_ = true; }
     NativeHandle createHiddenOwner() override;
     ScreenSize screenSize() override { return screen_; }
+    void setLargestWindow(ScreenSize) override {}  // its screen's scale is the test's
     NativeHandle createWindow(const WindowCreation& creation) override;
     NativeHandle createControl(NativeHandle window, const ControlRecord& record) override;
     void showWindow(NativeHandle window, ShowCommand command) override;

@@ -183,6 +183,7 @@ public:
         return handle;
     }
 
+    void setLargestWindow(ScreenSize) override {}  // the desktop chooses the display scale
     ScreenSize screenSize() override {
         ensureApplication();
         const QScreen* screen = QGuiApplication::primaryScreen();

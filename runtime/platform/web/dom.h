@@ -15,9 +15,15 @@ void quenvo_dom_name_message(const char* name, int kind);
 void quenvo_dom_set_edge_colours(int outerTopLeft, int outerBottomRight, int innerTopLeft, int innerBottomRight);
 int quenvo_dom_screen_width();
 int quenvo_dom_screen_height();
-// The screen's pixels per page pixel, as the zoom and the monitor make it, within 0.25 to 4; the
-// page's canvases are sized by the ratio this last returned.
+// The screen's pixels per page pixel, as the zoom and the monitor make it, within 0.25 to 4.
 double quenvo_dom_pixel_ratio();
+// The view's size in page pixels, and whether the primary pointer is coarse (a touch screen).
+int quenvo_dom_view_width();
+int quenvo_dom_view_height();
+int quenvo_dom_pointer_coarse();
+// The program's screen drawn `scale` page pixels to a program pixel (1: as the page lays it out),
+// its canvases at `ratio` screen pixels to a program pixel.
+void quenvo_dom_set_scale(double scale, double ratio);
 
 // A top-level window, from a record (dom_record.h): title, spokenName, dialog; left, top, width
 // and height, its outer place and size; frame, caption and menuBar, the frame's parts (0 where

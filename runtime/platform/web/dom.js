@@ -11,7 +11,8 @@ mergeInto(LibraryManager.library, {
     wakeUp: null,
     programFocus: false,  // the program moves the focus: not the user's doing
     activeWindow: 0,
-    ratio: 1,
+    ratio: 1,             // screen pixels per program pixel, as the port sets it
+    scale: 1,             // page pixels per program pixel: a touch screen's display scale
     boxOpen: false,
     drag: null,
 
@@ -142,8 +143,8 @@ mergeInto(LibraryManager.library, {
     onDragMove: function(event) {
       var drag = QuenvoDom.drag;
       if (!drag) return;
-      drag.el.style.left = (drag.left + event.clientX - drag.x) + 'px';
-      drag.el.style.top = (drag.top + event.clientY - drag.y) + 'px';
+      drag.el.style.left = Math.round(drag.left + (event.clientX - drag.x) / QuenvoDom.scale) + 'px';
+      drag.el.style.top = Math.round(drag.top + (event.clientY - drag.y) / QuenvoDom.scale) + 'px';
     },
     onDragEnd: function() {
       var drag = QuenvoDom.drag;
@@ -361,9 +362,22 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_screen_height__deps: ['$QuenvoDom'],
   quenvo_dom_screen_height: function() { return QuenvoDom.screen.clientHeight; },
   quenvo_dom_pixel_ratio__deps: ['$QuenvoDom'],
-  quenvo_dom_pixel_ratio: function() {
-    QuenvoDom.ratio = Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4);
-    return QuenvoDom.ratio;
+  quenvo_dom_pixel_ratio: function() { return Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4); },
+  quenvo_dom_view_width: function() { return document.documentElement.clientWidth; },
+  quenvo_dom_view_height: function() { return document.documentElement.clientHeight; },
+  quenvo_dom_pointer_coarse: function() { return matchMedia('(pointer: coarse)').matches ? 1 : 0; },
+  quenvo_dom_set_scale__deps: ['$QuenvoDom'],
+  quenvo_dom_set_scale: function(scale, ratio) {
+    var D = QuenvoDom, style = D.screen.style, view = document.documentElement;
+    D.scale = scale;
+    D.ratio = ratio;
+    var scaled = scale !== 1;
+    // The screen is the view's size in program pixels, drawn larger.
+    style.right = style.bottom = scaled ? 'auto' : '';
+    style.width = scaled ? (view.clientWidth / scale) + 'px' : '';
+    style.height = scaled ? (view.clientHeight / scale) + 'px' : '';
+    style.transformOrigin = scaled ? '0 0' : '';
+    style.transform = scaled ? 'scale(' + scale + ')' : '';
   },
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],

@@ -79,6 +79,12 @@ public:
         return handle;
     }
 
+    void setLargestWindow(ScreenSize outerSize) override {
+        largest_ = outerSize;
+        start();
+        rescale();
+    }
+
     ScreenSize screenSize() override {
         start();
         return {quenvo_dom_screen_width(), quenvo_dom_screen_height()};
@@ -315,7 +321,7 @@ private:
         using windows_metrics::sunkenEdge;
         quenvo_dom_set_edge_colours(rgb(sunkenEdge.outerTopLeft), rgb(sunkenEdge.outerBottomRight),
                                     rgb(sunkenEdge.innerTopLeft), rgb(sunkenEdge.innerBottomRight));
-        ratio_ = quenvo_dom_pixel_ratio();
+        rescale();
     }
 
     // The view changed size: as Windows does when the display shrinks, every window partly off it
@@ -339,10 +345,17 @@ private:
         }
     }
 
-    // The page was zoomed, or moved to a monitor of another scale: what the port paints at the
-    // screen's pixels is painted again, sharp at the new scale.
+    // The display scale and the screen's pixels per program pixel, chosen again when the page is
+    // zoomed, moved to a monitor of another scale, or its view changes size: a touch screen is a
+    // screen of its own scale, at which the largest window just fits, as Windows chooses one for a
+    // device; a mouse's screen keeps the page's. What the port paints at the screen's pixels is
+    // painted again, sharp at the new ratio.
     void rescale() {
-        const double ratio = quenvo_dom_pixel_ratio();
+        const double scale = quenvo_dom_pointer_coarse() ? touchScale(quenvo_dom_view_width(), quenvo_dom_view_height(),
+                                                                      largest_.width, largest_.height)
+                                                         : 1.0;
+        const double ratio = std::min(quenvo_dom_pixel_ratio() * scale, 8.0);
+        quenvo_dom_set_scale(scale, ratio);
         if (ratio == ratio_) return;
         ratio_ = ratio;
         for (const auto& [handle, source] : backgrounds_) paintBackground(handle, source);
@@ -412,7 +425,10 @@ private:
     void dispatch(DomMessage kind, const std::int32_t* fields) {
         if (!sink_) return;
         if (kind == DomMessage::scaleChanged) return rescale();
-        if (kind == DomMessage::viewChanged) return keepWindowsInView();
+        if (kind == DomMessage::viewChanged) {
+            rescale();
+            return keepWindowsInView();
+        }
         const auto handle = static_cast<NativeHandle>(fields[0]);
         // The page queued it before the runtime disabled or destroyed its target.
         if (kind != DomMessage::none && kind != DomMessage::close && !windows_.takesInput(handle)) return;
@@ -471,7 +487,8 @@ private:
     ProgramMessages messages_;
     bool started_ = false;
     ErrorBoxGuard errorBox_;
-    double ratio_ = 1;
+    double ratio_ = 0;      // none yet: the first rescale() sets it
+    ScreenSize largest_;    // the largest window's outer size
 };
 
 }  // namespace

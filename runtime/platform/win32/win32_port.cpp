@@ -219,6 +219,7 @@ public:
     }
 
     // In 96-dpi pixels, like every size the runtime knows.
+    void setLargestWindow(ScreenSize) override {}  // Windows chooses the display scale
     ScreenSize screenSize() override {
         const int dpi = systemDpi();
         return {unscaled(GetSystemMetrics(SM_CXSCREEN), dpi), unscaled(GetSystemMetrics(SM_CYSCREEN), dpi)};
