@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -26,9 +25,9 @@ public:
             if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\') {
                 json_ += static_cast<char>(unit);
             } else {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
-                json_ += escaped;
+                static constexpr char hex[] = "0123456789abcdef";
+                json_ += "\\u";
+                for (const int shift : {12, 8, 4, 0}) json_ += hex[(unit >> shift) & 0xF];
             }
         }
         json_ += '"';
