@@ -427,6 +427,42 @@ const scenarios = {
     await context.close();
   },
 
+  // An older WebKit (Safari 16, WPE 2.38) moves the focus into an edit box whose selection is set,
+  // as this page's engine is made to here. The verdict windows still open with the focus on their
+  // button.
+  async olderWebKit() {
+    const context = await browser.newContext({ viewport, locale: 'zh-CN' });
+    await context.addInitScript(() => {
+      const set = HTMLInputElement.prototype.setSelectionRange;
+      HTMLInputElement.prototype.setSelectionRange = function (...args) {
+        if (document.activeElement !== this) this.focus();
+        return set.apply(this, args);
+      };
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(page_.url);
+    await waitForWindow(page, 'MainWindow');
+    await control(page, 'MainWindow', '按钮2').click();
+    let p = await problem(page);
+    await answer(page, p.result + 1);
+    await waitForWindow(page, 'WrongWindow');
+    expect('older WebKit: WrongWindow opens with the focus on its button', await focused(page), 'WrongWindow/按钮1');
+    await page.keyboard.press('Escape');
+    await waitForGone(page, 'WrongWindow');
+    await control(page, 'MainWindow', '按钮3').click();
+    p = await problem(page);
+    await answer(page, p.result);
+    await waitForWindow(page, 'CorrectWindow');
+    expect('older WebKit: CorrectWindow opens with the focus on its button', await focused(page), 'CorrectWindow/按钮1');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape');
+    await waitForGone(page, 'CorrectWindow');
+    expect('older WebKit: both answers counted',
+      [await value(page, 'MainWindow', '编辑框2'), await value(page, 'MainWindow', '编辑框3')], ['1', '1']);
+    await context.close();
+  },
+
   // A tablet, by touch: the boxes typed with digits ask for a numeric keyboard, a tapped button
   // keeps no hover colour, and a drag on a caption moves the window rather than the page.
   async touch() {

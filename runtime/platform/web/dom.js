@@ -138,7 +138,20 @@ mergeInto(LibraryManager.library, {
       if (QuenvoDom.programFocus) return;
       var handle = QuenvoDom.handles.get(event.target);
       var entry = handle && QuenvoDom.elements.get(handle);
+      // The user's click placed the caret: a selection kept for the box gives way to it.
+      if (entry) entry.selection = null;
       if (entry && entry.kind === 'control') QuenvoDom.push(['focused', handle]);
+    },
+    // An edit box's selection. Older WebKit (Safari 16, WPE 2.38) moves the focus into a box
+    // whose selection is set; Windows does not. A box without the focus keeps its selection here
+    // until the program gives it the focus, and the port reads it from here meanwhile.
+    select: function(entry, start, end) {
+      if (document.activeElement === entry.el) {
+        entry.selection = null;
+        entry.el.setSelectionRange(start, end);
+      } else {
+        entry.selection = [start, end];
+      }
     },
     onDragMove: function(event) {
       var drag = QuenvoDom.drag;
@@ -651,6 +664,7 @@ mergeInto(LibraryManager.library, {
     D.programFocus = true;
     try {
       entry.el.focus({preventScroll: true});
+      if (entry.selection) D.select(entry, entry.selection[0], entry.selection[1]);
     } finally {
       D.programFocus = false;
     }
@@ -680,7 +694,7 @@ mergeInto(LibraryManager.library, {
       if (entry.titleEl) entry.titleEl.textContent = text;
     } else if (entry.control === 'editBox') {
       entry.el.value = text;
-      entry.el.setSelectionRange(0, 0);
+      D.select(entry, 0, 0);
     } else if (entry.control === 'button') {
       entry.text = text;
       entry.el.textContent = text;
@@ -692,17 +706,19 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_selection_start__deps: ['$QuenvoDom'],
   quenvo_dom_selection_start: function(handle) {
     var entry = QuenvoDom.elements.get(handle);
-    return entry && entry.control === 'editBox' ? entry.el.selectionStart || 0 : 0;
+    if (!entry || entry.control !== 'editBox') return 0;
+    return entry.selection ? entry.selection[0] : entry.el.selectionStart || 0;
   },
   quenvo_dom_selection_end__deps: ['$QuenvoDom'],
   quenvo_dom_selection_end: function(handle) {
     var entry = QuenvoDom.elements.get(handle);
-    return entry && entry.control === 'editBox' ? entry.el.selectionEnd || 0 : 0;
+    if (!entry || entry.control !== 'editBox') return 0;
+    return entry.selection ? entry.selection[1] : entry.el.selectionEnd || 0;
   },
   quenvo_dom_set_selection__deps: ['$QuenvoDom'],
   quenvo_dom_set_selection: function(handle, start, end) {
     var entry = QuenvoDom.elements.get(handle);
-    if (entry && entry.control === 'editBox') entry.el.setSelectionRange(start, end);
+    if (entry && entry.control === 'editBox') QuenvoDom.select(entry, start, end);
   },
 
   quenvo_dom_peek__deps: ['$QuenvoDom'],
