@@ -525,6 +525,68 @@ const scenarios = {
     await context.close();
   },
 
+  // The devices children use, one row each, played as a child would: by touch where the device has
+  // it. The scale each gets is the largest quarter step at which MainWindow fits with 8 pixels to
+  // spare, worked out here by hand.
+  async devices() {
+    const rows = [
+      { name: 'tablet upright', viewport: { width: 768, height: 1024 }, ratio: 2, touch: true, scale: 2, turned: { width: 1024, height: 768 } },
+      { name: 'tablet on its side', viewport: { width: 1024, height: 768 }, ratio: 2, touch: true, scale: 2.75, turned: { width: 768, height: 1024 } },
+      { name: 'phone upright', viewport: { width: 390, height: 844 }, ratio: 3, touch: true, scale: 1, turned: { width: 844, height: 390 } },
+      { name: 'phone on its side', viewport: { width: 844, height: 390 }, ratio: 3, touch: true, scale: 1.25, turned: { width: 390, height: 844 } },
+      { name: 'laptop with a mouse', viewport: { width: 1366, height: 768 }, ratio: 1.25, touch: false, scale: 1, turned: { width: 800, height: 600 } },
+    ];
+    const targets = { 按钮1: [216, 40], 按钮2: [32, 24], 按钮3: [32, 24], 按钮4: [32, 24], 按钮5: [32, 24],
+      编辑框1: [336, 96], 编辑框2: [48, 24], 编辑框3: [48, 24], 编辑框4: [48, 24], 编辑框5: [48, 24] };
+    for (const row of rows) {
+      const { context, page } = await open(page_.url,
+        { viewport: row.viewport, deviceScaleFactor: row.ratio, hasTouch: row.touch, isMobile: row.touch });
+      const tap = async (windowName, name) => {
+        const box = await control(page, windowName, name).boundingBox();
+        if (row.touch) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+        else await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      };
+      // Unrounded: at scale 1.25 a window's edges fall on half pixels.
+      const inView = (name, view) => page.evaluate(([name, view]) => {
+        const r = document.querySelector(`.qwindow[data-name="${name}"]`).getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= view.width + 0.01 && r.bottom <= view.height + 0.01;
+      }, [name, view]);
+      const main = await windowState(page, 'MainWindow');
+      expect(`${row.name}: the whole of MainWindow in view, at scale ${row.scale}`,
+        [await inView('MainWindow', row.viewport), Math.abs(main.width / mainSize.width - row.scale) < 0.01], [true, true]);
+      const sizes = [];
+      for (const [name, [width, height]] of Object.entries(targets)) {
+        const r = await control(page, 'MainWindow', name).boundingBox();
+        const least = row.scale === 2 || row.scale === 2.75 ? 44 : 0;  // the tablets: the touch guideline
+        if (Math.abs(r.width - width * row.scale) > 0.5 || Math.abs(r.height - height * row.scale) > 0.5 ||
+            r.width < least || r.height < least) sizes.push(`${name} ${r.width}x${r.height}`);
+      }
+      expect(`${row.name}: every target at its size`, sizes, []);
+      expect(`${row.name}: a digits keyboard for the problem`,
+        await control(page, 'MainWindow', '编辑框1').evaluate((el) => el.inputMode), 'numeric');
+      const posed = [];
+      for (const name of ['按钮2', '按钮3', '按钮4', '按钮5']) {
+        await tap('MainWindow', name);
+        posed.push((await problem(page)).op);
+      }
+      expect(`${row.name}: every operation by a tap`, posed, ['+', '-', '×', '÷']);
+      const p = await problem(page);
+      await control(page, 'MainWindow', '编辑框1').press('End');
+      await page.keyboard.type(String(p.result));
+      await tap('MainWindow', '按钮1');
+      await waitForWindow(page, 'CorrectWindow');
+      expect(`${row.name}: the verdict in view`, await inView('CorrectWindow', row.viewport), true);
+      await tap('CorrectWindow', '按钮1');
+      await waitForGone(page, 'CorrectWindow');
+      expect(`${row.name}: judged right`, await value(page, 'MainWindow', '编辑框2'), '1');
+      await page.setViewportSize(row.turned);
+      let turnedInView = false;
+      for (let tries = 0; tries < 50 && !(turnedInView = await inView('MainWindow', row.turned)); ++tries) await page.waitForTimeout(50);
+      expect(`${row.name}: turned, MainWindow in view`, turnedInView, true);
+      await context.close();
+    }
+  },
+
   // The view changes size while the page runs (a phone turned, the browser window made smaller):
   // every window is moved back into it, and the program goes on in its new place.
   async turned() {
