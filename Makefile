@@ -41,6 +41,9 @@ bench: setup web
 	    --dpi $$dpi || exit 1; \
 	done
 	node bench/web/bench.mjs --page build/web --minimal bench/web/minimal
+	@[ -d bench/web/lighthouse/node_modules/lighthouse ] || \
+	  (cd bench/web/lighthouse && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+	CHROME_PATH=/usr/bin/chromium node bench/web/lighthouse/phone_load.mjs --page build/web --minimal bench/web/minimal
 
 # Regenerates the committed pictures and their enlarged renderings; the output is the same on every run.
 assets: setup
