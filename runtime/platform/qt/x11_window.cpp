@@ -72,9 +72,11 @@ FrameExtents frameExtents(WId window) {
     if (!c) return {};
     const xcb_atom_t extents = xcbAtom(c, "_NET_FRAME_EXTENTS");
     // The answer is a property on the window; polled in short naps, since Qt's own event reader
-    // owns the connection's events. A manager that ignores the request costs this wait once.
+    // owns the connection's events. A manager that ignores the request costs this wait once. A
+    // busy machine's manager may take a few hundred milliseconds: a window placed without its
+    // frame is moved by the manager once shown, which the program would hear of.
     std::uint32_t values[4] = {};
-    for (int attempt = 0; attempt < 800; ++attempt) {
+    for (int attempt = 0; attempt < 4000; ++attempt) {  // a second at the most
         if (cardinals(c, static_cast<xcb_window_t>(window), extents, XCB_ATOM_CARDINAL, values, 4) == 4)
             return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
                     static_cast<int>(values[3])};
