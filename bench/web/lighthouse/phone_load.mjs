@@ -52,18 +52,19 @@ try {
 
 const of = (side, key) => median(results[side].map((r) => r[key]));
 const ms = (value) => `${Math.round(value)} ms`;
-for (const [key, label, format] of [
-  ['performance', 'performance score', (v) => v.toFixed(2)],
-  ['accessibility', 'accessibility score', (v) => v.toFixed(2)],
-  ['bestPractices', 'best practices score', (v) => v.toFixed(2)],
-  ['fcp', 'first contentful paint', ms],
-  ['lcp', 'largest contentful paint', ms],
-  ['tbt', 'total blocking time', ms],
-  ['interactive', 'time to interactive', ms],
+const score = (v) => v.toFixed(2);
+// Times get a ratio to the minimal page's; scores do not.
+for (const [key, label, format, timed] of [
+  ['performance', 'performance score', score, false],
+  ['accessibility', 'accessibility score', score, false],
+  ['bestPractices', 'best practices score', score, false],
+  ['fcp', 'first contentful paint', ms, true],
+  ['lcp', 'largest contentful paint', ms, true],
+  ['tbt', 'total blocking time', ms, true],
+  ['interactive', 'time to interactive', ms, true],
 ]) {
   const page = of('page', key), least = of('minimal', key);
-  const ratio = typeof page === 'number' && least > 0 && key !== 'performance' && !key.endsWith('ility') && key !== 'bestPractices'
-    ? `, ratio ${(page / least).toFixed(2)}` : '';
+  const ratio = timed && least > 0 ? `, ratio ${(page / least).toFixed(2)}` : '';
   console.log(`lighthouse mobile, ${label}: ${format(page)} against ${format(least)}${ratio} (median of ${runs})`);
 }
 // The run whose largest contentful paint is the median one: where its main thread's time went.
