@@ -18,6 +18,11 @@ public:
 
     // other for a posted message, quit for the quit request, none when the window system is next.
     NextMessage peek() const;
+    // What the port takes next, its window system having input waiting or not.
+    NextMessage peekBefore(bool inputWaiting) const {
+        const NextMessage next = peek();
+        return next == NextMessage::none && inputWaiting ? NextMessage::other : next;
+    }
     // Takes the first posted message and tells the sink of it when its window still stands; false
     // when none is queued.
     bool deliverPosted(PortEvents* sink, const std::function<bool(NativeHandle)>& windowExists);

@@ -54,9 +54,9 @@ public:
     }
     void enterProgramFolder() override { inner_.enterProgramFolder(); }
     NativeHandle createHiddenOwner() override {
-        hiddenOwner_ = inner_.createHiddenOwner();
-        names_[hiddenOwner_] = "hidden owner";
-        return hiddenOwner_;
+        const NativeHandle owner = inner_.createHiddenOwner();
+        names_[owner] = "hidden owner";
+        return owner;
     }
     ScreenSize screenSize() override { return inner_.screenSize(); }
     void setLargestWindow(ScreenSize outerSize) override { inner_.setLargestWindow(outerSize); }
@@ -241,7 +241,6 @@ private:
     std::span<const Action> actions_;
     std::size_t next_ = 0;
     PortEvents* sink_ = nullptr;
-    NativeHandle hiddenOwner_ = 0;
     std::map<NativeHandle, std::string> names_;
     std::set<NativeHandle> controls_;
     std::vector<NativeHandle> requested_;  // the focus requests under way, innermost last

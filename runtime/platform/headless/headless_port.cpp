@@ -86,11 +86,6 @@ NativeHandle HeadlessPort::createWindow(const WindowCreation& creation) {
     Node n;
     n.window = creation;
     n.owner = creation.owner;
-    n.left = creation.left;
-    n.top = creation.top;
-    n.width = creation.width;
-    n.height = creation.height;
-    n.cornerEllipse = creation.cornerEllipse;
     const NativeHandle handle = add(std::move(n));
     windows_.addWindow(handle, creation.owner);
     request("create " + creation.name);
@@ -102,10 +97,6 @@ NativeHandle HeadlessPort::createControl(NativeHandle window, const ControlRecor
     n.parent = window;
     n.control = record;
     n.visible = record.visible;
-    n.left = record.left;
-    n.top = record.top;
-    n.width = record.width;
-    n.height = record.height;
     if (record.kind != ControlKind::pictureBox) n.text = record.text;
     if (record.kind == ControlKind::editBox)
         n.selection = clampedSelection({record.selectionStart, record.selectionLength}, static_cast<std::int32_t>(n.text.size()));
@@ -192,8 +183,7 @@ void HeadlessPort::post(NativeHandle window, std::uintptr_t payload) {
 void HeadlessPort::postQuit(std::int32_t exitCode) { messages_.postQuit(exitCode); }
 
 NextMessage HeadlessPort::peekMessage() {
-    if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
-    return input_.empty() ? NextMessage::none : NextMessage::other;
+    return messages_.peekBefore(!input_.empty());
 }
 
 void HeadlessPort::waitForMessage() {
@@ -398,7 +388,8 @@ std::vector<WindowView> HeadlessPort::windows() const {
         const Node* n = node(h);
         if (h == otherProgram_ || n->hiddenOwner) continue;
         const Node* owner = node(n->owner);
-        views.push_back({n->window->id, n->left, n->top, n->width, n->height, n->cornerEllipse, windows_.isVisible(h),
+        const WindowCreation& made = *n->window;
+        views.push_back({made.id, made.left, made.top, made.width, made.height, made.cornerEllipse, windows_.isVisible(h),
                          windows_.isEnabled(h), h == windows_.active(), n->minimized, owner && owner->hiddenOwner});
     }
     return views;

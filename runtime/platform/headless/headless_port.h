@@ -147,7 +147,6 @@ private:
         bool hiddenOwner = false;
         bool visible = false;       // controls; windows are shown and hidden by the window management
         bool minimized = false;
-        std::int32_t left = 0, top = 0, width = 0, height = 0, cornerEllipse = 0;
         std::string text;
         Selection selection;
     };

@@ -471,10 +471,7 @@ public:
 
     void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
     void postQuit(std::int32_t exitCode) override { messages_.postQuit(exitCode); }
-    NextMessage peekMessage() override {
-        if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
-        return held_.empty() ? NextMessage::none : NextMessage::other;
-    }
+    NextMessage peekMessage() override { return messages_.peekBefore(!held_.empty()); }
     // Qt's own events are the rest of the queue: they are handled while waiting, input going
     // through the filters below on its way.
     void waitForMessage() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
@@ -517,7 +514,7 @@ protected:
             // Windows hands out the program's own messages, the quit request among them, before
             // the user's input; Qt takes all the input X has sent in one go. Input that comes
             // while a message of the program waits, waits behind it, in order.
-            if (event != releasing_ && !errorBox_.open() && (messages_.peek() != NextMessage::none || !held_.empty())) {
+            if (event != releasing_ && !errorBox_.open() && peekMessage() != NextMessage::none) {
                 held_.push_back({window, std::unique_ptr<QEvent>(event->clone())});
                 return true;
             }

@@ -142,6 +142,8 @@ mergeInto(LibraryManager.library, {
       if (entry) entry.selection = null;
       if (entry && entry.kind === 'control') QuenvoDom.push(['focused', handle]);
     },
+    // Edit boxes and buttons are the page's own form fields: they take the focus and can be disabled.
+    isField: function(entry) { return entry.control === 'editBox' || entry.control === 'button'; },
     // An edit box's selection. Older WebKit (Safari 16, WPE 2.38) moves the focus into a box
     // whose selection is set; Windows does not. A box without the focus keeps its selection here
     // until the program gives it the focus, and the port reads it from here meanwhile.
@@ -525,9 +527,8 @@ mergeInto(LibraryManager.library, {
       el.style.textAlign = c.align;
       if (!c.sunken) el.classList.add('qflat');
       el.readOnly = c.input === 'readOnly';
-      if (c.digitsKeyboard) el.inputMode = 'numeric';
+      if (c.digitsKeyboard || c.input === 'numbersOnly') el.inputMode = 'numeric';
       if (c.input === 'numbersOnly') {
-        el.inputMode = 'numeric';
         el.addEventListener('beforeinput', function(event) {
           if (event.data && /[^0-9]/.test(event.data)) event.preventDefault();
         });
@@ -559,7 +560,7 @@ mergeInto(LibraryManager.library, {
     el.style.width = c.width + 'px';
     el.style.height = c.height + 'px';
     el.hidden = !c.visible;
-    if (c.kind === 'editBox' || c.kind === 'button') {
+    if (D.isField(entry)) {
       el.disabled = !c.enabled;
       if (!c.takesFocus) el.tabIndex = -1;
     }
@@ -641,7 +642,7 @@ mergeInto(LibraryManager.library, {
     var entry = QuenvoDom.elements.get(handle);
     if (!entry) return;
     if (entry.kind === 'window') entry.el.inert = !enabled;
-    else if (entry.control === 'editBox' || entry.control === 'button') entry.el.disabled = !enabled;
+    else if (QuenvoDom.isField(entry)) entry.el.disabled = !enabled;
   },
 
   quenvo_dom_stack__deps: ['$QuenvoDom'],
@@ -660,7 +661,7 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_focus__deps: ['$QuenvoDom'],
   quenvo_dom_focus: function(handle) {
     var D = QuenvoDom, entry = D.elements.get(handle);
-    if (!entry || (entry.kind === 'control' && entry.control !== 'editBox' && entry.control !== 'button')) return;
+    if (!entry || (entry.kind === 'control' && !D.isField(entry))) return;
     D.programFocus = true;
     try {
       entry.el.focus({preventScroll: true});

@@ -81,8 +81,10 @@ public:
 
     void setLargestWindow(ScreenSize outerSize) override {
         largest_ = outerSize;
-        start();
-        rescale();
+        if (started_)
+            rescale();
+        else
+            start();  // which chooses the scale
     }
 
     ScreenSize screenSize() override {
@@ -257,10 +259,7 @@ public:
 
     void post(NativeHandle window, std::uintptr_t payload) override { messages_.post(window, payload); }
     void postQuit(std::int32_t exitCode) override { messages_.postQuit(exitCode); }
-    NextMessage peekMessage() override {
-        if (const NextMessage next = messages_.peek(); next != NextMessage::none) return next;
-        return quenvo_dom_peek() != 0 ? NextMessage::other : NextMessage::none;
-    }
+    NextMessage peekMessage() override { return messages_.peekBefore(quenvo_dom_peek() != 0); }
     void waitForMessage() override {
         while (peekMessage() == NextMessage::none) quenvo_dom_wait();
     }

@@ -218,8 +218,8 @@ public:
                                         instance(), nullptr));
     }
 
-    // In 96-dpi pixels, like every size the runtime knows.
     void setLargestWindow(ScreenSize) override {}  // Windows chooses the display scale
+    // In 96-dpi pixels, like every size the runtime knows.
     ScreenSize screenSize() override {
         const int dpi = systemDpi();
         return {unscaled(GetSystemMetrics(SM_CXSCREEN), dpi), unscaled(GetSystemMetrics(SM_CYSCREEN), dpi)};
