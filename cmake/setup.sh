@@ -26,8 +26,9 @@ packages=(
   at-spi2-core python3-pyatspi dbus
   # Debian's own checks of the .deb, its menu entry and its AppStream metadata.
   lintian desktop-file-utils appstream
-  # The browser program: emcc, and the browser its tests drive.
-  emscripten chromium
+  # The browser program: emcc, and the browsers its tests drive: chromium, Firefox ESR, and the two
+  # WebKits with their WebDriver servers (WebKitGTK's with its MiniBrowser; WPE's with cog).
+  emscripten chromium firefox-esr webkit2gtk-driver wpewebkit-driver cog
 )
 # The machine's own Node.js and npm are kept when it has them (emscripten's nodejs dependency is
 # met by either); Debian's are installed only where there are none.
@@ -161,8 +162,9 @@ done
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cross_build wasm32-emscripten "$top/cmake/emscripten.cmake" emcc emar
 
-# Playwright's driver library for the browser tests, at the locked version. It drives Debian's
-# chromium and must never fetch a browser of its own. npm ci runs again only when the lock changes.
+# The browser tests' driver libraries, at the locked versions: Playwright's (chromium), puppeteer-core
+# (Firefox) and selenium-webdriver (the WebKits). They drive Debian's browsers and must never fetch a
+# browser or driver of their own. npm ci runs again only when the lock changes.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 web_tests="$top/tests/web"
 lock_sum=$(sha256sum "$web_tests/package-lock.json" | cut -d' ' -f1)

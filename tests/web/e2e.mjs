@@ -1,9 +1,15 @@
-// The browser suite: the page served from 127.0.0.1 and driven in Debian's headless chromium
-// through Playwright's driver library, as a child would use it: clicks, typed digits, Tab, Enter
-// and Esc. Closes with "N passed, N failed" and exits 1 on any failure.
-//   node e2e.mjs --page DIR --fault-page DIR [--screenshots DIR] [--only NAME]
-import { chromium } from 'playwright-core';
+// The browser suite: the page served from 127.0.0.1 and used as a child would (clicks and taps,
+// typed digits, Tab, Enter and Esc) in one browser engine (engines/): Debian's chromium, Firefox ESR,
+// WebKitGTK or WPE WebKit. Scenarios that need what only one engine's driver gives (touch, pixel
+// ratios changed under the page, going offline) are played where it is. Closes with
+// "N passed, N failed" and exits 1 on any failure.
+//   node e2e.mjs --engine chromium|firefox|webkitgtk|wpe --page DIR --fault-page DIR [--screenshots DIR] [--only NAME]
+import { launchEngine } from './engines/index.mjs';
 import { serve } from './serve.mjs';
+import {
+  sleep, until, element, control, value, labelText, focused, windowNames, view, waitForWindow, waitForGone, windowState,
+  problem, answer, setRange, exitCode, openAbout, answerRightly,
+} from './user.mjs';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,12 +21,16 @@ if (!args.page || !args['fault-page']) {
   console.error('e2e.mjs: --page and --fault-page name the pages to test');
   process.exit(2);
 }
-const shots = args.screenshots;
+const engineName = args.engine || 'chromium';
+const shots = args.screenshots && path.join(args.screenshots, engineName);
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
 let passed = 0, failed = 0;
+// Compared as JSON with the keys in order: the WebDriver servers hand objects back sorted.
+const canonical = (v) => JSON.stringify(v, (key, x) => (x && typeof x === 'object' && !Array.isArray(x)
+  ? Object.fromEntries(Object.entries(x).sort(([a], [b]) => (a < b ? -1 : a > b))) : x));
 function expect(name, actual, expected) {
-  const same = JSON.stringify(actual) === JSON.stringify(expected);
+  const same = canonical(actual) === canonical(expected);
   if (same) {
     passed++;
     console.log(`ok   ${name}`);
@@ -37,90 +47,34 @@ const verdictSize = { width: 176, height: 174 };
 const aboutSize = { width: 280, height: 166 };
 // The verdict windows' backgrounds: yellow-green for a right answer, light red for a wrong one.
 const yellowGreen = [128, 224, 0], lightRed = [255, 128, 128];
-
-// What the page shows of a window: place, size, whether it is on screen, active, inert.
-async function windowState(page, name) {
-  return page.evaluate((name) => {
-    const el = [...document.querySelectorAll('.qwindow')].find((w) => w.dataset.name === name);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return {
-      left: Math.round(r.left), top: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height),
-      shown: !el.hidden, active: el.classList.contains('qactive'), inert: el.inert,
-      role: el.getAttribute('role'), spoken: el.getAttribute('aria-label'),
-      title: el.querySelector('.qtitle') ? el.querySelector('.qtitle').textContent : null,
-      caption: el.querySelector('.qcaption') ? el.querySelector('.qcaption').getBoundingClientRect().height : 0,
-      client: ((c) => c && { width: Math.round(c.width), height: Math.round(c.height) })(
-        el.querySelector('.qclient') && el.querySelector('.qclient').getBoundingClientRect()),
-    };
-  }, name);
-}
-const control = (page, windowName, name) => page.locator(`.qwindow[data-name="${windowName}"] [data-name="${name}"]`);
-const value = (page, windowName, name) => control(page, windowName, name).inputValue();
-const focused = (page) => page.evaluate(() => {
-  const el = document.activeElement;
-  const win = el && el.closest('.qwindow');
-  return el && el.dataset.name ? `${win ? win.dataset.name : ''}/${el.dataset.name}` : null;
-});
-const windowNames = (page) => page.evaluate(() => [...document.querySelectorAll('.qwindow')].map((w) => w.dataset.name));
-const labelText = (page, windowName) => page.locator(`.qwindow[data-name="${windowName}"] .qspoken`).first().textContent();
 const centred = (size, viewport) => ({ left: Math.trunc((viewport.width - size.width) / 2), top: Math.trunc((viewport.height - size.height) / 2) });
+const scaled = (size, scale) => ({ width: size.width * scale, height: size.height * scale });
 
-async function waitForWindow(page, name, timeout = 10000) {
-  await page.locator(`.qwindow[data-name="${name}"]:not([hidden])`).waitFor({ timeout });
-}
-async function waitForGone(page, name) {
-  await page.locator(`.qwindow[data-name="${name}"]`).waitFor({ state: 'detached', timeout: 5000 });
-}
 async function shot(page, name) {
-  if (shots) await page.screenshot({ path: path.join(shots, name) });
+  if (shots) fs.writeFileSync(path.join(shots, name), await page.screenshot());
 }
 
-// The problem in 编辑框1 and its right result: the truncated quotient, 0 for a zero divisor.
-async function problem(page) {
-  const text = await value(page, 'MainWindow', '编辑框1');
-  const m = /^(-?\d+)([+\-×÷])(-?\d+)=$/.exec(text);
-  if (!m) return { text, a: NaN, b: NaN, result: NaN };
-  const a = Number(m[1]), b = Number(m[3]);
-  const result = { '+': a + b, '-': a - b, '×': a * b, '÷': b === 0 ? 0 : Math.trunc(a / b) }[m[2]];
-  return { text, a, b, op: m[2], result };
-}
-// Types the answer behind the problem and presses the judge button.
-async function answer(page, result) {
-  await control(page, 'MainWindow', '编辑框1').press('End');
-  await page.keyboard.type(String(result));
-  await control(page, 'MainWindow', '按钮1').click();
-}
-async function setRange(page, low, high) {
-  await control(page, 'MainWindow', '编辑框4').fill(low);
-  await control(page, 'MainWindow', '编辑框5').fill(high);
-}
-async function exitCode(page) {
-  await page.locator('#ended:not([hidden])').waitFor({ timeout: 5000 });
-  return page.evaluate(() => document.body.dataset.exitCode);
-}
-// Whether the rose shows more than one picture within two seconds, as a person sees it. With a
-// DevTools session the pictures are taken through it: Playwright's own screenshots put back the
-// context's pixel ratio, undoing one the session has set.
+// Whether the rose shows more than one picture within two seconds, as a person sees it: the
+// screen's pixels where it stands. With a DevTools session the pictures are taken through it:
+// Playwright's own screenshots put back the context's pixel ratio, undoing one the session has set.
 async function plays(page, windowName, cdp = null) {
-  const rose = page.locator(`.qwindow[data-name="${windowName}"] .qpicture`);
-  const box = cdp && await rose.boundingBox();
-  const take = async () => (cdp ? (await cdp.send('Page.captureScreenshot', { clip: { ...box, scale: 1 } })).data
-                                : (await rose.screenshot()).toString('base64'));
+  const rose = element(page, `.qwindow[data-name="${windowName}"] .qpicture`);
+  const box = await rose.boundingBox();
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const take = async () => {
+    if (cdp) return (await cdp.send('Page.captureScreenshot', { clip: { ...box, scale: 1 } })).data;
+    const picture = decodePng(await page.screenshot());
+    const rows = [];
+    for (let y = Math.ceil(box.y * ratio); y < Math.floor((box.y + box.height) * ratio); ++y)
+      for (let x = Math.ceil(box.x * ratio); x < Math.floor((box.x + box.width) * ratio); ++x) rows.push(picture.rgb(x, y).join(','));
+    return crypto.createHash('sha256').update(rows.join(';')).digest('hex');
+  };
   const seen = new Set();
   for (let i = 0; i < 20 && seen.size < 2; ++i) {
     seen.add(await take());
-    await page.waitForTimeout(100);
+    await sleep(100);
   }
   return seen.size > 1;
-}
-
-// Poses an addition and answers it rightly; CorrectWindow is open after it.
-async function answerRightly(page) {
-  await control(page, 'MainWindow', '按钮2').click();
-  const p = await problem(page);
-  await answer(page, p.result);
-  await waitForWindow(page, 'CorrectWindow');
 }
 
 // The canvases of a window (labels, pictures, the background, the rose's frames) whose pixels are
@@ -254,23 +208,30 @@ async function cornerFaults(page, windowName, ratio, radius, colour) {
   return faults;
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.QUENVO_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--lang=zh-CN'],
-});
-const page_ = await serve(args.page);
-const faultPage = await serve(args['fault-page']);
-const viewport = { width: 1024, height: 768 };
+// Each engine's desktop: the view the scenarios run in, and the scale the page then draws at. WPE
+// on its headless platform has a fixed view and no pointing device: the page sees a touch screen,
+// and draws MainWindow, the largest window, as large as fits, twice its size.
+const desktops = {
+  chromium: { viewport: { width: 1024, height: 768 }, scale: 1 },
+  firefox: { viewport: { width: 1024, height: 768 }, scale: 1 },
+  webkitgtk: { viewport: { width: 1024, height: 768 }, scale: 1 },
+  wpe: { viewport: { width: 800, height: 600 }, scale: 2 },
+};
+const { viewport, scale } = desktops[engineName];
+const engine = await launchEngine(engineName);
+const page_ = await serve(args.page, { recordErrors: true });
+const faultPage = await serve(args['fault-page'], { recordErrors: true });
 const errors = [];
 
+// A page of the engine, with MainWindow open; its script errors are kept when it closes or reloads.
 async function open(url, options = {}) {
-  const context = await browser.newContext({ viewport, locale: 'zh-CN', ...options });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(url);
+  const page = await engine.open(url, { viewport, ...options });
+  const keepErrors = async () => errors.push(...await page.evaluate(() => window.quenvoErrors || []));
+  const { close, reload } = page;
+  page.close = async () => { await keepErrors(); await close(); };
+  page.reload = async () => { await keepErrors(); await reload(); };
   await waitForWindow(page, 'MainWindow');
-  return { context, page };
+  return page;
 }
 
 const scenarios = {
@@ -291,10 +252,11 @@ const scenarios = {
   },
 
   async start() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     const main = await windowState(page, 'MainWindow');
-    expect('start: MainWindow size', { width: main.width, height: main.height }, mainSize);
-    expect('start: MainWindow centred', { left: main.left, top: main.top }, centred(mainSize, viewport));
+    expect('start: the view', await view(page), viewport);
+    expect('start: MainWindow size', { width: main.width, height: main.height }, scaled(mainSize, scale));
+    expect('start: MainWindow centred', { left: main.left, top: main.top }, centred(scaled(mainSize, scale), viewport));
     expect('start: title', main.title, title);
     expect('start: MainWindow active', main.active, true);
     expect('start: a frame called by its title', [main.role, main.spoken], ['region', title]);
@@ -305,13 +267,13 @@ const scenarios = {
     expect('start: the boxes are named for a screen reader',
       await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] input')].map((e) => e.getAttribute('aria-label'))),
       ['题目和答案', '答对次数', '答错次数', '范围下限', '范围上限']);
-    expect('start: the menu bar', await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').allTextContents(), ['关于软件']);
+    expect('start: the menu bar', await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] .qbaritem')].map((e) => e.textContent)), ['关于软件']);
     await shot(page, 'main.png');
-    await context.close();
+    await page.close();
   },
 
   async verdicts() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     // A right answer: CorrectWindow, modal, its rose playing; OK closes it.
     await control(page, 'MainWindow', '按钮2').click();
     let p = await problem(page);
@@ -324,9 +286,9 @@ const scenarios = {
     const correct = await windowState(page, 'CorrectWindow');
     expect('right: CorrectWindow label', await labelText(page, 'CorrectWindow'), '解答正确');
     expect('right: CorrectWindow centred, no frame', { left: correct.left, top: correct.top, width: correct.width, height: correct.height },
-      { ...centred(verdictSize, viewport), ...verdictSize });
+      { ...centred(scaled(verdictSize, scale), viewport), ...scaled(verdictSize, scale) });
     expect('right: CorrectWindow rounded by its definition',
-      await cornerFaults(page, 'CorrectWindow', 1, cornerRadius(verdictSize), yellowGreen), []);
+      await cornerFaults(page, 'CorrectWindow', 1, cornerRadius(verdictSize) * scale, yellowGreen), []);
     expect('right: a dialog called by its verdict', [correct.role, correct.spoken], ['dialog', '解答正确']);
     expect('right: CorrectWindow active', correct.active, true);
     expect('right: focus on 按钮1', await focused(page), 'CorrectWindow/按钮1');
@@ -338,8 +300,8 @@ const scenarios = {
     // goes below, to MainWindow, and does nothing either.
     const before = await value(page, 'MainWindow', '编辑框1');
     const plus = await control(page, 'MainWindow', '按钮2').boundingBox();
-    await page.mouse.click(plus.x + plus.width / 2, plus.y + plus.height / 2);
-    await page.mouse.click(correct.left + 1, correct.top + 1);
+    await page.click(plus.x + plus.width / 2, plus.y + plus.height / 2);
+    await page.click(correct.left + 1, correct.top + 1);
     expect('right: clicks on MainWindow change nothing', await value(page, 'MainWindow', '编辑框1'), before);
     expect('right: CorrectWindow stays active', (await windowState(page, 'CorrectWindow')).active, true);
     await control(page, 'CorrectWindow', '按钮1').click();
@@ -357,9 +319,9 @@ const scenarios = {
     expect('wrong: the box shows the right result', await value(page, 'WrongWindow', '编辑框1'), `${p.a}+${p.b}=${p.result}`);
     expect('wrong: the rose plays', await plays(page, 'WrongWindow'), true);
     expect('wrong: WrongWindow rounded by its definition',
-      await cornerFaults(page, 'WrongWindow', 1, cornerRadius(verdictSize), lightRed), []);
+      await cornerFaults(page, 'WrongWindow', 1, cornerRadius(verdictSize) * scale, lightRed), []);
     await shot(page, 'wrong.png');
-    await page.keyboard.press('Escape');
+    await page.press('Escape');
     await waitForGone(page, 'WrongWindow');
     expect('wrong: counters', [await value(page, 'MainWindow', '编辑框2'), await value(page, 'MainWindow', '编辑框3')], ['1', '1']);
 
@@ -371,13 +333,13 @@ const scenarios = {
     await answer(page, 0);
     await waitForWindow(page, 'CorrectWindow');
     expect('division: 0 is right', await labelText(page, 'CorrectWindow'), '解答正确');
-    await page.keyboard.press('Escape');
+    await page.press('Escape');
     await waitForGone(page, 'CorrectWindow');
-    await context.close();
+    await page.close();
   },
 
   async ranges() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     const table = [
       ['full-width digits', '１２', '１２', '12+12='],
       ['letters read as 0', 'abc', 'xyz', '0+0='],
@@ -389,85 +351,80 @@ const scenarios = {
       await control(page, 'MainWindow', '按钮2').click();
       expect(`range: ${name}`, (await problem(page)).text, expected);
     }
-    await context.close();
+    await page.close();
   },
 
   async keys() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     const order = ['编辑框1', '编辑框2', '编辑框3', '编辑框4', '编辑框5', '按钮1', '按钮2', '按钮3', '按钮4', '按钮5'];
     const forward = [];
     for (let i = 0; i < order.length; ++i) {
-      await page.keyboard.press('Tab');
+      await page.press('Tab');
       forward.push(await focused(page));
     }
     expect('Tab walks the tab order and wraps', forward, [...order.slice(1), order[0]].map((n) => `MainWindow/${n}`));
-    await page.keyboard.press('Shift+Tab');
+    await page.press('Shift+Tab');
     expect('Shift+Tab goes back and wraps', await focused(page), 'MainWindow/按钮5');
 
     // Enter is inert: in the problem box, and on a focused button, which it does not click.
     await control(page, 'MainWindow', '按钮2').click();
     const posed = await value(page, 'MainWindow', '编辑框1');
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     expect('Enter in 编辑框1 does nothing', [await value(page, 'MainWindow', '编辑框1'), await windowNames(page)], [posed, ['MainWindow']]);
     await control(page, 'MainWindow', '按钮1').focus();
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(300);
+    await page.press('Enter');
+    await sleep(300);
     expect('Enter on the judge button does not click it', await windowNames(page), ['MainWindow']);
     // Space is the button's own key, as on Windows.
     await control(page, 'MainWindow', '按钮3').focus();
-    await page.keyboard.press(' ');
+    await page.press(' ');
     expect('Space clicks a focused button', /^\d+-\d+=$/.test(await value(page, 'MainWindow', '编辑框1')), true);
 
     // Esc in MainWindow ends the program with 0; a held Esc's repeats are ignored elsewhere.
     await control(page, 'MainWindow', '编辑框1').focus();
-    await page.keyboard.press('Escape');
+    await page.press('Escape');
     expect('Esc ends the program with 0', await exitCode(page), '0');
-    expect('the page says so', await page.locator('#endedText').textContent(), '程序已结束，退出代码 0。');
+    expect('the page says so', await element(page, '#endedText').textContent(), '程序已结束，退出代码 0。');
     await shot(page, 'ended.png');
-    await context.close();
+    await page.close();
   },
 
   // An older WebKit (Safari 16, WPE 2.38) moves the focus into an edit box whose selection is set,
   // as this page's engine is made to here. The verdict windows still open with the focus on their
   // button.
   async olderWebKit() {
-    const context = await browser.newContext({ viewport, locale: 'zh-CN' });
-    await context.addInitScript(() => {
+    const page = await open(page_.url, { initScript: () => {
       const set = HTMLInputElement.prototype.setSelectionRange;
       HTMLInputElement.prototype.setSelectionRange = function (...args) {
         if (document.activeElement !== this) this.focus();
         return set.apply(this, args);
       };
-    });
-    const page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.goto(page_.url);
-    await waitForWindow(page, 'MainWindow');
+    } });
     await control(page, 'MainWindow', '按钮2').click();
     let p = await problem(page);
     await answer(page, p.result + 1);
     await waitForWindow(page, 'WrongWindow');
     expect('older WebKit: WrongWindow opens with the focus on its button', await focused(page), 'WrongWindow/按钮1');
-    await page.keyboard.press('Escape');
+    await page.press('Escape');
     await waitForGone(page, 'WrongWindow');
     await control(page, 'MainWindow', '按钮3').click();
     p = await problem(page);
     await answer(page, p.result);
     await waitForWindow(page, 'CorrectWindow');
     expect('older WebKit: CorrectWindow opens with the focus on its button', await focused(page), 'CorrectWindow/按钮1');
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Escape');
+    await page.press('Enter');
+    await page.press('Escape');
     await waitForGone(page, 'CorrectWindow');
     expect('older WebKit: both answers counted',
       [await value(page, 'MainWindow', '编辑框2'), await value(page, 'MainWindow', '编辑框3')], ['1', '1']);
-    await context.close();
+    await page.close();
   },
 
   // A tablet, by touch: the boxes typed with digits ask for a numeric keyboard, a tapped button
   // keeps no hover colour, and a drag on a caption moves the window rather than the page.
   async touch() {
     const tablet = { width: 768, height: 1024 };
-    const { context, page } = await open(page_.url, { viewport: tablet, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const page = await open(page_.url, { viewport: tablet, ratio: 2, touch: true });
     expect('touch: the page knows no hovering pointer', await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
     // A touch screen is a screen of another scale: MainWindow, the largest window, as large as fits.
     const main = await windowState(page, 'MainWindow');
@@ -489,40 +446,40 @@ const scenarios = {
       { 编辑框1: 'numeric', 编辑框2: '', 编辑框3: '', 编辑框4: 'numeric', 编辑框5: 'numeric' });
     const plus = control(page, 'MainWindow', '按钮2');
     const box = await plus.boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await page.waitForTimeout(300);
+    await page.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(300);
     expect('touch: a tap poses a problem', /^\d+\+\d+=$/.test(await value(page, 'MainWindow', '编辑框1')), true);
     expect('touch: the tapped button keeps no hover colour',
       await plus.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(225, 225, 225)');
     expect('touch: a window takes pinches and drags itself',
-      await page.locator('.qwindow[data-name="MainWindow"]').evaluate((el) => getComputedStyle(el).touchAction), 'none');
+      await element(page, '.qwindow[data-name="MainWindow"]').evaluate((el) => getComputedStyle(el).touchAction), 'none');
     expect('touch: a tap acts at once, no double-tap zoom',
       await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), 'manipulation');
     const before = await windowState(page, 'MainWindow');
-    const cdp = await context.newCDPSession(page);
+    const cdp = await page.devtools.context.newCDPSession(page.devtools.page);
     const at = { x: before.left + 120, y: before.top + 10 };
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     await touch('touchStart', [at]);
     for (let step = 1; step <= 5; ++step) await touch('touchMove', [{ x: at.x + step * 10, y: at.y + step * 8 }]);
     await touch('touchEnd', []);
-    await page.waitForTimeout(100);
+    await sleep(100);
     const after = await windowState(page, 'MainWindow');
     expect('touch: a drag on the caption moves the window', [after.left - before.left, after.top - before.top], [50, 40]);
     expect('touch: the page did not scroll', await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
     // Turned on its side: the scale is chosen again, and MainWindow stays in view.
     const side = { width: 1024, height: 768 };
-    await page.setViewportSize(side);
+    await page.setView(side);
     let turned = null;
     for (let tries = 0; tries < 50; ++tries) {
       turned = await windowState(page, 'MainWindow');
       if (Math.abs(turned.width / mainSize.width - 2.75) < 0.01) break;
-      await page.waitForTimeout(50);
+      await sleep(50);
     }
     expect('touch: turned, MainWindow at scale 2.75, in view',
       [Math.abs(turned.width / mainSize.width - 2.75) < 0.01, turned.left >= 0 && turned.top >= 0 &&
         turned.left + turned.width <= side.width && turned.top + turned.height <= side.height], [true, true]);
     expect("touch: turned, MainWindow's canvases at the screen's pixels", await canvasFaults(page, 'MainWindow', 2), []);
-    await context.close();
+    await page.close();
   },
 
   // The devices children use, one row each, played as a child would: by touch where the device has
@@ -539,12 +496,12 @@ const scenarios = {
     const targets = { 按钮1: [216, 40], 按钮2: [32, 24], 按钮3: [32, 24], 按钮4: [32, 24], 按钮5: [32, 24],
       编辑框1: [336, 96], 编辑框2: [48, 24], 编辑框3: [48, 24], 编辑框4: [48, 24], 编辑框5: [48, 24] };
     for (const row of rows) {
-      const { context, page } = await open(page_.url,
-        { viewport: row.viewport, deviceScaleFactor: row.ratio, hasTouch: row.touch, isMobile: row.touch });
+      const page = await open(page_.url,
+        { viewport: row.viewport, ratio: row.ratio, touch: row.touch });
       const tap = async (windowName, name) => {
         const box = await control(page, windowName, name).boundingBox();
-        if (row.touch) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-        else await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        if (row.touch) await page.tap(box.x + box.width / 2, box.y + box.height / 2);
+        else await page.click(box.x + box.width / 2, box.y + box.height / 2);
       };
       // Unrounded: at scale 1.25 a window's edges fall on half pixels.
       const inView = (name, view) => page.evaluate(([name, view]) => {
@@ -572,18 +529,18 @@ const scenarios = {
       expect(`${row.name}: every operation by a tap`, posed, ['+', '-', '×', '÷']);
       const p = await problem(page);
       await control(page, 'MainWindow', '编辑框1').press('End');
-      await page.keyboard.type(String(p.result));
+      await page.type(String(p.result));
       await tap('MainWindow', '按钮1');
       await waitForWindow(page, 'CorrectWindow');
       expect(`${row.name}: the verdict in view`, await inView('CorrectWindow', row.viewport), true);
       await tap('CorrectWindow', '按钮1');
       await waitForGone(page, 'CorrectWindow');
       expect(`${row.name}: judged right`, await value(page, 'MainWindow', '编辑框2'), '1');
-      await page.setViewportSize(row.turned);
+      await page.setView(row.turned);
       let turnedInView = false;
-      for (let tries = 0; tries < 50 && !(turnedInView = await inView('MainWindow', row.turned)); ++tries) await page.waitForTimeout(50);
+      for (let tries = 0; tries < 50 && !(turnedInView = await inView('MainWindow', row.turned)); ++tries) await sleep(50);
       expect(`${row.name}: turned, MainWindow in view`, turnedInView, true);
-      await context.close();
+      await page.close();
     }
   },
 
@@ -591,58 +548,49 @@ const scenarios = {
   // every window is moved back into it, and the program goes on in its new place.
   async turned() {
     const portrait = { width: 390, height: 844 };
-    const { context, page } = await open(page_.url, { viewport: portrait });
-    const outside = async (view) => {
-      const names = await windowNames(page);
+    const page = await open(page_.url, { viewport: portrait });
+    // The windows off the view the page has (a WebKitGTK window is never narrower than 447): on
+    // each axis a window that fits lies inside the view, and one larger starts at its edge, so
+    // its caption stays on it.
+    const outside = async () => {
+      const shown = await view(page);
       const out = [];
-      for (const name of names) {
+      for (const name of await windowNames(page)) {
         const w = await windowState(page, name);
-        if (w.left < 0 || w.top < 0 || w.left + w.width > view.width || w.top + w.height > view.height) out.push(name);
+        const off = (start, size, room) => (size <= room ? start < 0 || start + size > room : start !== 0);
+        if (off(w.left, w.width, shown.width) || off(w.top, w.height, shown.height)) out.push(name);
       }
       return out;
     };
-    expect('turned: MainWindow in view upright', await outside(portrait), []);
-    await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
-    await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
-    await waitForWindow(page, 'AboutWindow');
-    for (const view of [{ width: 844, height: 390 }, { width: 300, height: 200 }, { width: 1024, height: 768 }]) {
-      await page.setViewportSize(view);
+    expect('turned: MainWindow in view upright', await outside(), []);
+    await openAbout(page);
+    for (const size of [{ width: 844, height: 390 }, { width: 300, height: 200 }, { width: 1024, height: 768 }]) {
+      await page.setView(size);
       let out = [];
-      for (let tries = 0; tries < 50 && (out = await outside(view)).length; ++tries) await page.waitForTimeout(50);
-      if (view.width >= mainSize.width && view.height >= mainSize.height) {
-        expect(`turned to ${view.width}x${view.height}: every window in view`, out, []);
-      } else {
-        // Larger than the view: its caption's corner stays on it.
-        const main = await windowState(page, 'MainWindow');
-        expect(`turned to ${view.width}x${view.height}: MainWindow's corner on the view`, [main.left, main.top], [0, 0]);
-      }
+      for (let tries = 0; tries < 50 && (out = await outside()).length; ++tries) await sleep(50);
+      expect(`turned to ${size.width}x${size.height}: every window in view, or at its edge where larger`, out, []);
     }
     await control(page, 'AboutWindow', '按钮1').click();
     await waitForGone(page, 'AboutWindow');
     await answerRightly(page);
-    expect('turned: the verdict in view', await outside({ width: 1024, height: 768 }), []);
+    expect('turned: the verdict in view', await outside(), []);
     await control(page, 'CorrectWindow', '按钮1').click();
     await waitForGone(page, 'CorrectWindow');
     expect('turned: the answer counted', await value(page, 'MainWindow', '编辑框2'), '1');
-    await context.close();
+    await page.close();
   },
 
   async about() {
-    const { context, page } = await open(page_.url);
-    const openAbout = async () => {
-      await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
-      await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
-      await waitForWindow(page, 'AboutWindow');
-    };
+    const page = await open(page_.url);
     const ways = [
       ['its button', () => control(page, 'AboutWindow', '按钮1').click()],
-      ['its close box', () => page.locator('.qwindow[data-name="AboutWindow"] .qclose').click()],
-      ['Esc', () => page.keyboard.press('Escape')],
+      ['its close box', () => element(page, '.qwindow[data-name="AboutWindow"] .qclose').click()],
+      ['Esc', () => page.press('Escape')],
     ];
     for (const [way, close] of ways) {
-      await openAbout();
+      await openAbout(page);
       const about = await windowState(page, 'AboutWindow');
-      expect(`about (${way}): centred`, { left: about.left, top: about.top }, centred(aboutSize, viewport));
+      expect(`about (${way}): centred`, { left: about.left, top: about.top }, centred(scaled(aboutSize, scale), viewport));
       expect(`about (${way}): square corners, each pressed in the window`, await page.evaluate((a) =>
         [[a.left, a.top], [a.left + a.width, a.top], [a.left, a.top + a.height], [a.left + a.width, a.top + a.height]]
           .map(([x, y]) => document.elementFromPoint(x + (x > a.left ? -0.5 : 0.5), y + (y > a.top ? -0.5 : 0.5)))
@@ -650,7 +598,7 @@ const scenarios = {
       // Windows 10 makes a tool window's caption as tall as any other's, 23 pixels; with the fixed
       // frame of 3 the client area is what the window's controls were laid out in.
       expect(`about (${way}): no title, a tool window's caption, the client area Windows leaves`,
-        [about.title, about.caption, about.client], ['', 23, { width: 274, height: 137 }]);
+        [about.title, about.caption, about.client], ['', 23 * scale, scaled({ width: 274, height: 137 }, scale)]);
       expect(`about (${way}): focus on 按钮1`, await focused(page), 'AboutWindow/按钮1');
       expect(`about (${way}): MainWindow inert`, (await windowState(page, 'MainWindow')).inert, true);
       expect(`about (${way}): the text names the product`, (await labelText(page, 'AboutWindow')).includes('Quenvo'), true);
@@ -660,49 +608,49 @@ const scenarios = {
       expect(`about (${way}): closed, MainWindow enabled`, (await windowState(page, 'MainWindow')).inert, false);
     }
     // A held Esc closes AboutWindow only: its repeats do not end the program.
-    await openAbout();
-    await page.keyboard.down('Escape');
-    await page.keyboard.down('Escape');
-    await page.keyboard.down('Escape');
-    await page.keyboard.up('Escape');
+    await openAbout(page);
+    await page.down('Escape');
+    await page.down('Escape');
+    await page.down('Escape');
+    await page.up('Escape');
     await waitForGone(page, 'AboutWindow');
     expect('a held Esc closes one window', await windowNames(page), ['MainWindow']);
-    await context.close();
+    await page.close();
   },
 
   async fault() {
-    const { context, page } = await open(faultPage.url);
+    const page = await open(faultPage.url);
     await control(page, 'MainWindow', '按钮2').click();
-    const box = page.locator('.qmessagebox');
-    await box.waitFor({ timeout: 5000 });
-    expect('error box caption', await box.locator('.qtitle').textContent(), '错误');
-    expect('error box text', (await box.locator('.qboxtext').textContent()).startsWith('运行时出错!'), true);
+    const box = element(page, '.qmessagebox');
+    await box.waitFor();
+    expect('error box caption', await element(page, '.qmessagebox .qtitle').textContent(), '错误');
+    expect('error box text', (await element(page, '.qmessagebox .qboxtext').textContent()).startsWith('运行时出错!'), true);
     expect('windows inert under the error box', await page.evaluate(() => document.getElementById('screen').inert), true);
-    await page.waitForTimeout(300);
+    await sleep(300);
     expect('the program waits for the answer', await page.evaluate(() => document.body.dataset.exitCode ?? 'running'), 'running');
     await shot(page, 'error.png');
-    await box.locator('.qbutton').click();
+    await element(page, '.qmessagebox .qbutton').click();
     expect('exit code after running out of memory', await exitCode(page), '-1');
-    await context.close();
+    await page.close();
   },
 
   async offline() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller)
         await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
     });
-    await context.setOffline(true);
+    await page.devtools.context.setOffline(true);
     await page.reload();
     await waitForWindow(page, 'MainWindow');
     expect('offline: reloaded from the cache', (await windowState(page, 'MainWindow')).title, title);
-    await context.close();
+    await page.close();
   },
 
   async scale() {
-    for (const ratio of [1.5, 2]) {
-      const { context, page } = await open(page_.url, { deviceScaleFactor: ratio });
+    for (const ratio of [1.5, 2].filter((r) => !engine.ratios || engine.ratios.includes(r))) {
+      const page = await open(page_.url, { ratio });
       expect(`scale ${ratio}: MainWindow's canvases at the screen's pixels`, await canvasFaults(page, 'MainWindow', ratio), []);
       const main = await windowState(page, 'MainWindow');
       expect(`scale ${ratio}: MainWindow size in page pixels`, { width: main.width, height: main.height }, mainSize);
@@ -714,7 +662,7 @@ const scenarios = {
       expect(`scale ${ratio}: CorrectWindow rounded by its definition`,
         await cornerFaults(page, 'CorrectWindow', ratio, cornerRadius(verdictSize), yellowGreen), []);
       if (ratio === 2) await shot(page, 'correct-2x.png');
-      await page.keyboard.press('Escape');
+      await page.press('Escape');
       await waitForGone(page, 'CorrectWindow');
       await control(page, 'MainWindow', '按钮2').click();
       await answer(page, (await problem(page)).result + 1);
@@ -722,23 +670,23 @@ const scenarios = {
       expect(`scale ${ratio}: WrongWindow's canvases at the screen's pixels`, await canvasFaults(page, 'WrongWindow', ratio), []);
       expect(`scale ${ratio}: WrongWindow rounded by its definition`,
         await cornerFaults(page, 'WrongWindow', ratio, cornerRadius(verdictSize), lightRed), []);
-      await page.keyboard.press('Escape');
+      await page.press('Escape');
       await waitForGone(page, 'WrongWindow');
-      await page.locator('.qwindow[data-name="MainWindow"] .qbaritem').click();
-      await page.locator('.qwindow[data-name="MainWindow"] .qmenuitem', { hasText: '说明' }).click();
+      await element(page, '.qwindow[data-name="MainWindow"] .qbaritem').click();
+      await element(page, '.qwindow[data-name="MainWindow"] .qmenuitem', '说明').click();
       await waitForWindow(page, 'AboutWindow');
       expect(`scale ${ratio}: AboutWindow's canvases at the screen's pixels`, await canvasFaults(page, 'AboutWindow', ratio), []);
-      await context.close();
+      await page.close();
     }
   },
 
   // Zooming the page, or moving the browser to a monitor of another scale, while a rose plays:
   // every canvas is painted again at the new ratio, the rose keeps playing, and nothing else moves.
   async rescale() {
-    const { context, page } = await open(page_.url);
+    const page = await open(page_.url);
     await answerRightly(page);
     const before = await windowState(page, 'CorrectWindow');
-    const cdp = await context.newCDPSession(page);
+    const cdp = await page.devtools.context.newCDPSession(page.devtools.page);
     for (const [i, ratio] of [2, 1.25, 0.5, 1].entries()) {
       // The emulated ratio changes without the media queries being evaluated again, as a real zoom
       // or move to another monitor has them; emulating the media afresh has them evaluated.
@@ -749,7 +697,7 @@ const scenarios = {
         for (let tries = 0; tries < 50; ++tries) {
           blurred = await canvasFaults(page, name, ratio);
           if (!blurred.length) break;
-          await page.waitForTimeout(100);
+          await sleep(100);
         }
         expect(`rescale to ${ratio}: ${name}'s canvases at the screen's pixels`, blurred, []);
       }
@@ -764,13 +712,24 @@ const scenarios = {
     await control(page, 'CorrectWindow', '按钮1').click();
     await waitForGone(page, 'CorrectWindow');
     expect('rescale: the answer counted', await value(page, 'MainWindow', '编辑框2'), '1');
-    await context.close();
+    await page.close();
   },
 };
 
+// What a scenario needs of the engine's driver; the others run in every engine. The page's files
+// are checked once, beside chromium.
+const needs = {
+  files: 'devtools', olderWebKit: 'devtools', touch: 'devtools', offline: 'devtools', rescale: 'devtools',
+  devices: 'touch', turned: 'resize', scale: 'ratio',
+};
+console.log(`# ${engineName}`);
 try {
   for (const [name, run] of Object.entries(scenarios)) {
     if (args.only && args.only !== name) continue;
+    if (needs[name] && !engine.can.has(needs[name])) {
+      console.log(`skip ${name}: ${engineName}'s driver gives no ${needs[name]}`);
+      continue;
+    }
     try {
       await run();
     } catch (error) {
@@ -780,7 +739,7 @@ try {
   }
   expect('no script errors on the pages', errors, []);
 } finally {
-  await browser.close();
+  await engine.close();
   page_.close();
   faultPage.close();
 }

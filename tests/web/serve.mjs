@@ -1,6 +1,8 @@
 // A static file server on 127.0.0.1 for the browser tests and benchmarks: a free port, the types
 // a browser needs (application/wasm for streaming compilation), nothing outside the folder, and
 // a count of the bytes sent, compressed where the client accepts it, as a web server would.
+// With recordErrors, every HTML page gets a first script that keeps the page's uncaught errors in
+// window.quenvoErrors: the WebDriver servers pass on no console.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,7 +15,11 @@ const types = {
 };
 const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.css']);
 
-export async function serve(folder, { compress = false } = {}) {
+const errorRecorder = '<script>window.quenvoErrors = [];' +
+  "addEventListener('error', (e) => quenvoErrors.push(String(e.message)));" +
+  "addEventListener('unhandledrejection', (e) => quenvoErrors.push(String(e.reason)));</script>";
+
+export async function serve(folder, { compress = false, recordErrors = false } = {}) {
   const root = path.resolve(folder);
   const state = { bytes: 0, requests: 0 };
   // Compressed once per file, as a web server keeps its .br files: the time is not the page's.
@@ -38,6 +44,7 @@ export async function serve(folder, { compress = false } = {}) {
         return;
       }
       const extension = path.extname(file);
+      if (recordErrors && extension === '.html') body = Buffer.from(String(body).replace('<head>', `<head>${errorRecorder}`));
       const headers = { 'Content-Type': types[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (compress && compressible.has(extension) && /\bbr\b/.test(request.headers['accept-encoding'] || '')) {
         body = compressedBody(file, body, 'br');
