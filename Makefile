@@ -133,7 +133,7 @@ fuzz: fuzz-build
 
 WEB_SRC := build/web-src
 WEB_DIR := build/web-build
-WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tests/fuzz/literal_check.cpp \
+WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tools/web tests/fuzz/literal_check.cpp \
   tests/platform/gbk_codec_test.cpp tests/support/text_fault_program.cpp
 
 web: $(FUZZ_DIR)/literal_check_gcc

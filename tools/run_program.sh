@@ -3,7 +3,8 @@
 # ARCH=win64 or ARCH=win32 start the Windows program under wine, in a wine prefix kept under
 # build/; the shipped 32-bit one, on a 64-bit Linux without 32-bit support, runs through
 # qemu-user: its first start takes a few seconds more. ARCH=web serves the page in build/web on
-# 127.0.0.1, port WEB_PORT (8000), for a browser to open; it needs no display here.
+# 127.0.0.1, port WEB_PORT (8000), for a browser to open, compressed as a web host sends it; it
+# needs no display here.
 set -euo pipefail
 source "$(dirname "$0")/../tests/shell/wine_env.sh"
 arch=${ARCH:-native}
@@ -13,8 +14,7 @@ case "$arch" in
 esac
 if [ "$arch" = web ]; then
   port=${WEB_PORT:-8000}
-  echo "make run: quenvo is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port" --directory "$wine_top/build/web"
+  exec node "$wine_top/tools/web/serve.mjs" "$wine_top/build/web" "$port"
 fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "make run: there is no display (DISPLAY is not set), so quenvo cannot open its windows." >&2

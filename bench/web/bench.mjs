@@ -8,7 +8,7 @@
 //   CPU: main-thread task time per second of wall time, idle, and while a rose plays.
 //   node bench.mjs --page DIR --minimal DIR [--runs N]
 import { createRequire } from 'node:module';
-import { serve } from '../../tests/web/serve.mjs';
+import { serve } from '../../tools/web/serve.mjs';
 
 // Playwright's driver library is installed once, beside the browser tests.
 const { chromium } = createRequire(new URL('../../tests/web/package.json', import.meta.url))('playwright-core');

@@ -5,12 +5,16 @@
 // "N passed, N failed" and exits 1 on any failure.
 //   node e2e.mjs --engine chromium|firefox|webkitgtk|wpe --page DIR --fault-page DIR [--screenshots DIR] [--only NAME]
 import { launchEngine } from './engines/index.mjs';
-import { serve } from './serve.mjs';
+import { serve } from '../../tools/web/serve.mjs';
 import {
   sleep, until, element, control, value, labelText, focused, windowNames, view, waitForWindow, waitForGone, windowState,
   problem, answer, setRange, exitCode, openAbout, answerRightly,
 } from './user.mjs';
+import { spawn } from 'node:child_process';
 import crypto from 'node:crypto';
+import http from 'node:http';
+import net from 'node:net';
+import { fileURLToPath } from 'node:url';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -239,8 +243,18 @@ const scenarios = {
   // service worker caching every one under a name made from the hashes.
   async files() {
     const record = JSON.parse(fs.readFileSync(path.join(args.page, 'files.json'), 'utf8'));
-    const written = fs.readdirSync(args.page).filter((name) => name !== 'files.json').sort();
+    const all = fs.readdirSync(args.page);
+    const twins = all.filter((name) => /\.(br|gz)$/.test(name));
+    const written = all.filter((name) => name !== 'files.json' && !twins.includes(name)).sort();
     expect('files: every file recorded', record.map((f) => f.name).sort(), written);
+    // The compressed twins a host sends: one of each kind for the program, each the bytes of its file.
+    expect('files: the program compressed both ways', ['quenvo.js.br', 'quenvo.js.gz', 'quenvo.wasm.br', 'quenvo.wasm.gz']
+      .filter((name) => !twins.includes(name)), []);
+    expect('files: each twin unpacks to its file', twins.filter((name) => {
+      const packed = fs.readFileSync(path.join(args.page, name));
+      const unpacked = name.endsWith('.br') ? zlib.brotliDecompressSync(packed) : zlib.gunzipSync(packed);
+      return !unpacked.equals(fs.readFileSync(path.join(args.page, name.slice(0, -3))));
+    }), []);
     expect('files: sizes and hashes', record.filter((f) => {
       const bytes = fs.readFileSync(path.join(args.page, f.name));
       return bytes.length !== f.size || crypto.createHash('sha256').update(bytes).digest('hex') !== f.sha256;
@@ -267,6 +281,8 @@ const scenarios = {
     expect('start: the boxes are named for a screen reader',
       await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] input')].map((e) => e.getAttribute('aria-label'))),
       ['题目和答案', '答对次数', '答错次数', '范围下限', '范围上限']);
+    // Sent as a host sends it, and unpacked by the browser: the page runs on it.
+    expect('start: the program sent compressed', ['br', 'gzip'].includes(page_.state.encodings['/quenvo.wasm']), true);
     expect('start: the menu bar', await page.evaluate(() => [...document.querySelectorAll('.qwindow[data-name="MainWindow"] .qbaritem')].map((e) => e.textContent)), ['关于软件']);
     await shot(page, 'main.png');
     await page.close();
@@ -634,6 +650,48 @@ const scenarios = {
     await page.close();
   },
 
+  // make run ARCH=web, as a user starts it (the page already built): it serves the page as a host
+  // would, compressed for a browser that takes it, revalidated by its tag, and nothing outside it.
+  async served() {
+    const port = await new Promise((resolve) => {
+      const probe = net.createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => resolve(p)); });
+    });
+    const checkout = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+    const server = spawn('bash', [path.join(checkout, 'tools/run_program.sh')], {
+      env: { ...process.env, ARCH: 'web', WEB_PORT: String(port) }, stdio: ['ignore', 'pipe', 'inherit'] });
+    try {
+      let said = '';
+      await new Promise((resolve, reject) => {
+        server.stdout.on('data', (chunk) => { said += chunk; if (said.includes('quenvo is at')) resolve(); });
+        server.on('exit', (code) => reject(new Error(`make run ended with ${code}: ${said}`)));
+      });
+      const get = (target, headers = {}) => new Promise((resolve, reject) => {
+        http.get({ host: '127.0.0.1', port, path: target, headers }, (response) => {
+          const chunks = [];
+          response.on('data', (c) => chunks.push(c));
+          response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+      });
+      const wasm = fs.readFileSync(path.join(checkout, 'build/web/quenvo.wasm'));
+      const table = [['br', (b) => zlib.brotliDecompressSync(b)], ['gzip', (b) => zlib.gunzipSync(b)], ['identity', (b) => b]];
+      for (const [encoding, unpack] of table) {
+        const r = await get('/quenvo.wasm', { 'Accept-Encoding': encoding });
+        expect(`served: quenvo.wasm to a browser taking ${encoding}`,
+          [r.status, r.headers['content-encoding'] || 'identity', r.headers['content-type'], unpack(r.body).equals(wasm)],
+          [200, encoding, 'application/wasm', true]);
+      }
+      const first = await get('/', { 'Accept-Encoding': 'gzip, deflate, br' });
+      const again = await get('/', { 'Accept-Encoding': 'gzip, deflate, br', 'If-None-Match': first.headers.etag });
+      expect('served: the page revalidated, unchanged', [first.headers['cache-control'], again.status, again.body.length], ['no-cache', 304, 0]);
+      // Beside build/web lies build/web-build, whose name begins like it.
+      expect('served: nothing outside the page, no crash on a broken name', await Promise.all(
+        ['/..%2fMakefile', '/..%2fweb-build%2fCMakeCache.txt', '/%E0%A4%A', '/'].map(async (name) => (await get(name)).status)),
+      [403, 403, 400, 200]);
+    } finally {
+      server.kill();
+    }
+  },
+
   async offline() {
     const page = await open(page_.url);
     await page.evaluate(async () => {
@@ -717,9 +775,9 @@ const scenarios = {
 };
 
 // What a scenario needs of the engine's driver; the others run in every engine. The page's files
-// are checked once, beside chromium.
+// and how make run serves them are checked once, beside chromium.
 const needs = {
-  files: 'devtools', olderWebKit: 'devtools', touch: 'devtools', offline: 'devtools', rescale: 'devtools',
+  files: 'devtools', served: 'devtools', olderWebKit: 'devtools', touch: 'devtools', offline: 'devtools', rescale: 'devtools',
   devices: 'touch', turned: 'resize', scale: 'ratio',
 };
 console.log(`# ${engineName}`);

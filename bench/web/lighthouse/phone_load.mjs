@@ -5,7 +5,7 @@
 //   node phone_load.mjs --page DIR --minimal DIR [--runs N]
 import lighthouse from 'lighthouse';
 import * as chromeLauncher from 'chrome-launcher';
-import { serve } from '../../../tests/web/serve.mjs';
+import { serve } from '../../../tools/web/serve.mjs';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 ? pairs : [...pairs, [arg.replace(/^--/, ''), all[i + 1]]]), []));
