@@ -501,6 +501,63 @@ const scenarios = {
   // The devices children use, one row each, played as a child would: by touch where the device has
   // it. The scale each gets is the largest quarter step at which MainWindow fits with 8 pixels to
   // spare, worked out here by hand.
+  // The on-screen keyboard of a tablet on its side. It covers the lower part of the page and
+  // shrinks only the visual viewport, which the browser may then pan to show the box typed in;
+  // chromium shows no keyboard, so the page is given a visual viewport that does what iPadOS's does.
+  async keyboard() {
+    const side = { width: 1024, height: 768 };
+    const page = await open(page_.url, { viewport: side, ratio: 2, touch: true, initScript: () => {
+      const seen = new EventTarget();
+      let covered = 0, panned = 0;
+      Object.defineProperties(seen, {
+        width: { get: () => innerWidth }, height: { get: () => innerHeight - covered },
+        offsetLeft: { get: () => 0 }, offsetTop: { get: () => panned }, scale: { get: () => 1 },
+        pageLeft: { get: () => 0 }, pageTop: { get: () => panned },
+      });
+      Object.defineProperty(window, 'visualViewport', { get: () => seen, configurable: true });
+      window.keyboard = (height, pan) => {
+        covered = height;
+        panned = pan;
+        seen.dispatchEvent(new Event('resize'));
+        seen.dispatchEvent(new Event('scroll'));
+      };
+    } });
+    // Whether a window and the focused box lie inside what is seen, and the scale MainWindow is at.
+    const seen = (top, height) => page.evaluate(([top, height]) => {
+      const inside = (el) => { const r = el.getBoundingClientRect(); return r.left >= 0 && r.right <= innerWidth + 0.01 && r.top >= top - 0.01 && r.bottom <= top + height + 0.01; };
+      const main = document.querySelector('.qwindow[data-name="MainWindow"]');
+      return { main: inside(main), focused: inside(document.activeElement), scale: main.getBoundingClientRect().width / 358 };
+    }, [top, height]);
+    const settled = async (top, height, scale) => {
+      let now = null;
+      for (let tries = 0; tries < 50; ++tries) {
+        now = await seen(top, height);
+        if (now.main && now.focused && Math.abs(now.scale - scale) < 0.01) break;
+        await sleep(50);
+      }
+      return now;
+    };
+    await control(page, 'MainWindow', '编辑框1').tap();
+    expect('keyboard: before it, MainWindow at scale 2.75', await settled(0, side.height, 2.75), { main: true, focused: true, scale: 2.75 });
+    // 400 pixels of keyboard leave 368: MainWindow, 262 high, fits at 1.25 with its margin.
+    await page.evaluate(() => window.keyboard(400, 0));
+    expect('keyboard: shown, MainWindow and the box typed in above it', await settled(0, 368, 1.25), { main: true, focused: true, scale: 1.25 });
+    await shot(page, 'keyboard.png');
+    await page.evaluate(() => window.keyboard(400, 120));
+    expect('keyboard: the view panned, the windows follow it', await settled(120, 368, 1.25), { main: true, focused: true, scale: 1.25 });
+    await answerRightly(page);
+    expect('keyboard: the verdict in what is seen', await page.evaluate(() => {
+      const r = document.querySelector('.qwindow[data-name="CorrectWindow"]').getBoundingClientRect();
+      return r.top >= 120 && r.bottom <= 120 + 368;
+    }), true);
+    await control(page, 'CorrectWindow', '按钮1').tap();
+    await waitForGone(page, 'CorrectWindow');
+    await control(page, 'MainWindow', '编辑框1').tap();
+    await page.evaluate(() => window.keyboard(0, 0));
+    expect('keyboard: hidden, MainWindow as large as before', await settled(0, side.height, 2.75), { main: true, focused: true, scale: 2.75 });
+    await page.close();
+  },
+
   async devices() {
     const rows = [
       { name: 'tablet upright', viewport: { width: 768, height: 1024 }, ratio: 2, touch: true, scale: 2, turned: { width: 1024, height: 768 } },
@@ -777,7 +834,7 @@ const scenarios = {
 // What a scenario needs of the engine's driver; the others run in every engine. The page's files
 // and how make run serves them are checked once, beside chromium.
 const needs = {
-  files: 'devtools', served: 'devtools', olderWebKit: 'devtools', touch: 'devtools', offline: 'devtools', rescale: 'devtools',
+  files: 'devtools', served: 'devtools', olderWebKit: 'devtools', touch: 'devtools', keyboard: 'touch', offline: 'devtools', rescale: 'devtools',
   devices: 'touch', turned: 'resize', scale: 'ratio',
 };
 console.log(`# ${engineName}`);

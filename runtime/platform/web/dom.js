@@ -85,7 +85,11 @@ mergeInto(LibraryManager.library, {
       QuenvoDom.elements = new Map();
       QuenvoDom.handles = new WeakMap();
       QuenvoDom.watchRatio();
-      window.addEventListener('resize', function() { QuenvoDom.push(['viewChanged', 0]); });
+      // The visual viewport is what a person sees: it shrinks for an on-screen keyboard, which
+      // leaves the layout viewport as it is, and follows the window's size otherwise.
+      var seen = window.visualViewport || window;
+      seen.addEventListener('resize', function() { QuenvoDom.push(['viewChanged', 0]); });
+      if (window.visualViewport) window.visualViewport.addEventListener('scroll', function() { QuenvoDom.placeScreen(); });
       document.addEventListener('keydown', QuenvoDom.onKey, true);
       screen.addEventListener('mousedown', QuenvoDom.onMouseDown, true);
       screen.addEventListener('focusin', QuenvoDom.onFocusIn, true);
@@ -94,6 +98,30 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('mousedown', function(event) {
         if (!event.target.closest || !event.target.closest('.qmenubar')) QuenvoDom.closeMenus();
       });
+    },
+
+    // The part of the page a person sees, in page pixels: the visual viewport, which an on-screen
+    // keyboard shrinks (iPadOS; Android's Chrome since 108), and which the browser may pan to show
+    // the box typed in. Pinch zooming shrinks it too; that is the person looking closer, so the
+    // view is then taken at the page's own zoom and left where it is.
+    visibleView: function() {
+      var page = document.documentElement, v = window.visualViewport;
+      if (!v) return {left: 0, top: 0, width: page.clientWidth, height: page.clientHeight};
+      var zoomed = v.scale > 1.01;
+      return {left: zoomed ? 0 : v.offsetLeft, top: zoomed ? 0 : v.offsetTop,
+              width: Math.min(page.clientWidth, Math.round(v.width * v.scale)),
+              height: Math.min(page.clientHeight, Math.round(v.height * v.scale))};
+    },
+    // The screen covers the visible view, in program pixels drawn at the display scale.
+    placeScreen: function() {
+      var D = QuenvoDom, style = D.screen.style, view = D.visibleView(), scale = D.scale || 1;
+      style.left = view.left + 'px';
+      style.top = view.top + 'px';
+      style.right = style.bottom = 'auto';
+      style.width = (view.width / scale) + 'px';
+      style.height = (view.height / scale) + 'px';
+      style.transformOrigin = '0 0';
+      style.transform = scale !== 1 ? 'scale(' + scale + ')' : '';
     },
 
     // The screen's pixels per page pixel change with the zoom and on a monitor of another scale:
@@ -378,21 +406,17 @@ mergeInto(LibraryManager.library, {
   quenvo_dom_screen_height: function() { return QuenvoDom.screen.clientHeight; },
   quenvo_dom_pixel_ratio__deps: ['$QuenvoDom'],
   quenvo_dom_pixel_ratio: function() { return Math.min(Math.max(window.devicePixelRatio || 1, 0.25), 4); },
-  quenvo_dom_view_width: function() { return document.documentElement.clientWidth; },
-  quenvo_dom_view_height: function() { return document.documentElement.clientHeight; },
+  quenvo_dom_view_width__deps: ['$QuenvoDom'],
+  quenvo_dom_view_width: function() { return QuenvoDom.visibleView().width; },
+  quenvo_dom_view_height__deps: ['$QuenvoDom'],
+  quenvo_dom_view_height: function() { return QuenvoDom.visibleView().height; },
   quenvo_dom_pointer_coarse: function() { return matchMedia('(pointer: coarse)').matches ? 1 : 0; },
   quenvo_dom_set_scale__deps: ['$QuenvoDom'],
   quenvo_dom_set_scale: function(scale, ratio) {
-    var D = QuenvoDom, style = D.screen.style, view = document.documentElement;
+    var D = QuenvoDom;
     D.scale = scale;
     D.ratio = ratio;
-    var scaled = scale !== 1;
-    // The screen is the view's size in program pixels, drawn larger.
-    style.right = style.bottom = scaled ? 'auto' : '';
-    style.width = scaled ? (view.clientWidth / scale) + 'px' : '';
-    style.height = scaled ? (view.clientHeight / scale) + 'px' : '';
-    style.transformOrigin = scaled ? '0 0' : '';
-    style.transform = scaled ? 'scale(' + scale + ')' : '';
+    D.placeScreen();
   },
 
   quenvo_dom_create_window__deps: ['$QuenvoDom'],
