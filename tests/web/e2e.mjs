@@ -472,12 +472,8 @@ const scenarios = {
     expect('touch: a tap acts at once, no double-tap zoom',
       await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), 'manipulation');
     const before = await windowState(page, 'MainWindow');
-    const cdp = await page.devtools.context.newCDPSession(page.devtools.page);
     const at = { x: before.left + 120, y: before.top + 10 };
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    await touch('touchStart', [at]);
-    for (let step = 1; step <= 5; ++step) await touch('touchMove', [{ x: at.x + step * 10, y: at.y + step * 8 }]);
-    await touch('touchEnd', []);
+    await page.touchDrag([at, ...[1, 2, 3, 4, 5].map((step) => ({ x: at.x + step * 10, y: at.y + step * 8 }))]);
     await sleep(100);
     const after = await windowState(page, 'MainWindow');
     expect('touch: a drag on the caption moves the window', [after.left - before.left, after.top - before.top], [50, 40]);
@@ -834,15 +830,16 @@ const scenarios = {
 // What a scenario needs of the engine's driver; the others run in every engine. The page's files
 // and how make run serves them are checked once, beside chromium.
 const needs = {
-  files: 'devtools', served: 'devtools', olderWebKit: 'devtools', touch: 'devtools', keyboard: 'touch', offline: 'devtools', rescale: 'devtools',
-  devices: 'touch', turned: 'resize', scale: 'ratio',
+  files: ['devtools'], served: ['devtools'], olderWebKit: ['initScript'], touch: ['touch'], keyboard: ['touch', 'initScript'],
+  devices: ['touch', 'resize'], turned: ['resize'], scale: ['ratio'], offline: ['devtools'], rescale: ['devtools'],
 };
 console.log(`# ${engineName}`);
 try {
   for (const [name, run] of Object.entries(scenarios)) {
     if (args.only && args.only !== name) continue;
-    if (needs[name] && !engine.can.has(needs[name])) {
-      console.log(`skip ${name}: ${engineName}'s driver gives no ${needs[name]}`);
+    const missing = (needs[name] || []).filter((need) => !engine.can.has(need));
+    if (missing.length) {
+      console.log(`skip ${name}: ${engineName}'s driver gives no ${missing.join(', ')}`);
       continue;
     }
     try {

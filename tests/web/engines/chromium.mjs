@@ -10,7 +10,7 @@ export async function launch() {
   });
   return {
     name: 'chromium',
-    can: new Set(['ratio', 'resize', 'touch', 'devtools']),
+    can: new Set(['ratio', 'resize', 'touch', 'initScript', 'devtools']),
     // options: viewport, ratio, touch, initScript (run before the page's own scripts).
     async open(url, { viewport, ratio = 1, touch = false, initScript } = {}) {
       const context = await browser.newContext({ viewport, locale: 'zh-CN', deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
@@ -21,6 +21,15 @@ export async function launch() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (x, y) => page.mouse.click(x, y),
         tap: (x, y) => page.touchscreen.tap(x, y),
+        // One finger down at the first point, moved through the others, lifted.
+        touchDrag: async (points) => {
+          const cdp = await context.newCDPSession(page);
+          const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+          await touch('touchStart', [points[0]]);
+          for (const point of points.slice(1)) await touch('touchMove', [point]);
+          await touch('touchEnd', []);
+          await cdp.detach();
+        },
         press: (key) => page.keyboard.press(key),
         down: (key) => page.keyboard.down(key),
         up: (key) => page.keyboard.up(key),
