@@ -134,7 +134,7 @@ fuzz: fuzz-build
 WEB_SRC := build/web-src
 WEB_DIR := build/web-build
 WEB_PATHS := CMakeLists.txt CMakePresets.json cmake runtime drill ui app tests/web tools/web tests/fuzz/literal_check.cpp \
-  tests/platform/gbk_codec_test.cpp tests/support/text_fault_program.cpp
+  tests/platform/gbk_codec_test.cpp tests/support tests/conformance tests/runtime/sequence.h
 
 web: $(FUZZ_DIR)/literal_check_gcc
 	@bash cmake/setup.sh web

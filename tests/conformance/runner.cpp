@@ -146,6 +146,7 @@ public:
         // Only the runner's own frames lie between here and it; inside a dispatch the window
         // system's would too.
         if (dispatching_ > 0) stalled("the program ended inside a message");
+        if (endsWithoutUnwinding) endsWithoutUnwinding(Outcome{log(), true});
         throw ProgramEnded{exitCode};
     }
 
@@ -254,6 +255,8 @@ void dump(const char* title, const Steps& steps) {
 }
 
 }  // namespace
+
+void (*endsWithoutUnwinding)(const Outcome& outcome) = nullptr;
 
 Outcome play(const Scenario& scenario, Port& port, User& user) {
     current = &scenario;

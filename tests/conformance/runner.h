@@ -40,6 +40,10 @@ struct Outcome {
 // scenario's actions one by one whenever the program waits for input.
 Outcome play(const Scenario& scenario, Port& port, User& user);
 
+// Where a program's end cannot unwind to play() (the page is built without exception handling),
+// the port's test program sets this: the program's end hands it the outcome, and it must not return.
+extern void (*endsWithoutUnwinding)(const Outcome& outcome);
+
 // For a user whose wait came to nothing: the scenario, its log so far and the expected sequence on
 // the standard error, then the process ends with a failure. Never returns.
 [[noreturn]] void stalled(const std::string& why);

@@ -8,7 +8,8 @@
 // Options:
 //   compress: compress a file that has no twin on the fly (once per file), as a host configured to;
 //   recordErrors: every HTML page gets a first script that keeps its uncaught errors in
-//     window.quenvoErrors (the WebDriver servers pass on no console).
+//     window.quenvoErrors (the WebDriver servers pass on no console);
+//   recordConsole: and one that keeps what the page writes to its console in window.quenvoConsole.
 import http from 'node:http';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -28,7 +29,12 @@ const errorRecorder = '<script>window.quenvoErrors = [];' +
   "addEventListener('error', (e) => quenvoErrors.push(String(e.message)));" +
   "addEventListener('unhandledrejection', (e) => quenvoErrors.push(String(e.reason)));</script>";
 
-export async function serve(folder, { compress = false, recordErrors = false, port = 0 } = {}) {
+const consoleRecorder = '<script>window.quenvoConsole = [];' +
+  "['log', 'warn', 'error'].forEach((kind) => { const said = console[kind];" +
+  " console[kind] = (...parts) => { quenvoConsole.push(parts.join(' ')); said.apply(console, parts); }; });</script>";
+
+export async function serve(folder, { compress = false, recordErrors = false, recordConsole = false, port = 0 } = {}) {
+  const recorders = (recordErrors ? errorRecorder : '') + (recordConsole ? consoleRecorder : '');
   const root = path.resolve(folder);
   const state = { bytes: 0, requests: 0, encodings: {} };  // encodings: path -> how it was last sent
   const compressed = new Map();
@@ -52,7 +58,7 @@ export async function serve(folder, { compress = false, recordErrors = false, po
         return;
       }
       const extension = path.extname(file);
-      if (recordErrors && extension === '.html') body = Buffer.from(String(body).replace('<head>', `<head>${errorRecorder}`));
+      if (recorders && extension === '.html') body = Buffer.from(String(body).replace('<head>', `<head>${recorders}`));
       const headers = { 'Content-Type': types[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (compressible.has(extension)) {
         headers.Vary = 'Accept-Encoding';
@@ -60,7 +66,7 @@ export async function serve(folder, { compress = false, recordErrors = false, po
         for (const [encoding, suffix, encode] of encodings) {
           if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
           let twin = null;
-          if (!(recordErrors && extension === '.html')) {
+          if (!(recorders && extension === '.html')) {
             try { twin = fs.readFileSync(file + suffix); } catch { /* none written */ }
           }
           if (!twin && compress) {
