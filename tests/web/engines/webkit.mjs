@@ -75,6 +75,7 @@ export async function launch(name) {
   delete env.WAYLAND_DISPLAY;
   // GDK_SCALE is read when the browser starts: a driver for each ratio asked for.
   const drivers = new Map();
+  const sessions = new Set();  // quit at the end too, should a scenario fail before closing its page
   const driverFor = async (ratio) => {
     if (!drivers.has(ratio))
       drivers.set(ratio, await startDriver(engine.driver, name === 'webkitgtk' ? { ...env, GDK_SCALE: String(ratio) } : env));
@@ -87,6 +88,7 @@ export async function launch(name) {
     async open(url, { viewport, ratio = 1 } = {}) {
       if (!engine.ratios.includes(ratio)) throw new Error(`${name} has no pixel ratio ${ratio}`);
       const driver = await new Builder().usingServer((await driverFor(ratio)).url).withCapabilities(engine.capabilities(ratio)).build();
+      sessions.add(driver);
       const window = driver.manage().window();
       // The window's size is asked for; the view is that less the browser's own bars.
       const setView = async (size) => {
@@ -116,10 +118,11 @@ export async function launch(name) {
         screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
         setView,
         reload: () => driver.navigate().refresh(),
-        close: () => driver.quit(),
+        close: () => { sessions.delete(driver); return driver.quit(); },
       };
     },
     async close() {
+      for (const driver of sessions) await driver.quit().catch(() => {});
       for (const d of drivers.values()) d.stop();
       if (screen) screen.stop();
     },
