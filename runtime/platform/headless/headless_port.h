@@ -8,6 +8,11 @@
 // These are what Windows does, where wine is kinder. Tests act as a user through queued actions
 // that the program's own event loop takes, also inside nested modal loops, and read back what a
 // user would see.
+//
+// Laid out like the other ports: headless_startup.cpp (the port's start, its reset between tests
+// and its end), headless_creation.cpp (windows and controls from the runtime's records, and what
+// they hold), headless_events.cpp (the focus and the message queue); it draws nothing, and
+// headless_user.cpp holds the user's actions and what a user sees.
 #pragma once
 
 #include <cstdint>
