@@ -1,6 +1,6 @@
-// What the page does for the browser port, in dom.js: it keeps the elements of every window and
-// control by handle, queues the user's input as messages, and paints the labels and pictures the
-// port hands it. Texts cross as zero-terminated UTF-16, colours as 0xRRGGBB, pixels as RGBA rows.
+// What the page does for the browser port, in dom_startup.js, dom_creation.js, dom_events.js and
+// dom_drawing.js: it keeps the elements of every window and control by handle, queues the user's
+// input as messages, and paints the labels and pictures the port hands it. Texts cross as zero-terminated UTF-16, colours as 0xRRGGBB, pixels as RGBA rows.
 #pragma once
 
 #include <cstdint>
