@@ -6,22 +6,19 @@
 // each event at once, so the input is queued before the program looks.
 #include <emscripten.h>
 
+#include <string>
+
 #include "runtime/platform/port.h"
 #include "tests/conformance/user.h"
 
 namespace conformance {
 namespace {
 
-EM_JS(void, quenvo_user_press, (int handle, int closeBox), {
-    var entry = QuenvoDom.elements.get(handle);
-    if (!entry) return;
-    var el = closeBox ? entry.el.querySelector(".qclose") : entry.el;
-    if (el) quenvoUserPress(el);
-});
-
-// Shared by the presses: press and release at the element's centre, then the click.
-EM_JS(void, quenvo_user_define_press, (), {
-    globalThis.quenvoUserPress = function(el) {
+// What the user does, given to the page: kind is the action's, handle the window's or the
+// control's. Answers 0 when a menu has no command at that position.
+EM_JS(int, quenvo_user_act, (int kind, int handle, int key, int shift, int position), {
+    // Press and release at the element's centre, then the click.
+    var press = function(el) {
         var r = el.getBoundingClientRect();
         var x = r.left + r.width / 2, y = r.top + r.height / 2;
         var target = document.elementFromPoint(x, y) || document.body;
@@ -36,34 +33,42 @@ EM_JS(void, quenvo_user_define_press, (), {
         target.dispatchEvent(new MouseEvent("mouseup", at));
         target.dispatchEvent(new MouseEvent("click", at));
     };
-});
-
-EM_JS(void, quenvo_user_key, (int key, int shift), {
-    var names = ["Tab", "Enter", "Escape", "a"];
-    var target = document.activeElement || document.body;
-    target.dispatchEvent(new KeyboardEvent("keydown", {key: names[key], shiftKey: !!shift, bubbles: true, cancelable: true, composed: true}));
-    target.dispatchEvent(new KeyboardEvent("keyup", {key: names[key], shiftKey: !!shift, bubbles: true, cancelable: true, composed: true}));
-});
-
-// Positions count every item of the menu's definition, titles included, from 0: the page makes
-// them in that order. The drop-down's title is pressed to open it, then the item.
-EM_JS(int, quenvo_user_menu, (int window, int position), {
-    var entry = QuenvoDom.elements.get(window);
-    if (!entry || !entry.menuBar) return 0;
-    var item = entry.menuBar.querySelectorAll("[role=menuitem]")[position];
-    if (!item) return 0;
-    var titles = [];
-    for (var popup = item.closest(".qpopup"); popup; popup = popup.parentElement.closest(".qpopup"))
-        titles.unshift(popup.parentElement === entry.menuBar ? popup.previousElementSibling : popup.parentElement);
-    titles.forEach(function(title) { quenvoUserPress(title); });
-    quenvoUserPress(item);
-    return 1;
-});
-
-// What a page cannot be given by a person: another program's close request, and the taskbar's
-// activation. They reach the port as the page's own messages would.
-EM_JS(void, quenvo_user_from_outside, (int handle, int close), {
-    QuenvoDom.push([close ? "close" : "activate", handle]);
+    var entry = QuenvoDom.elements.get(handle);
+    switch (kind) {
+        case 0:  // a click
+            if (entry) press(entry.el);
+            return 1;
+        case 1: {  // a key, to the focused element
+            var names = ["Tab", "Enter", "Escape", "a"];
+            var target = document.activeElement || document.body;
+            ["keydown", "keyup"].forEach(function(type) {
+                target.dispatchEvent(new KeyboardEvent(type, {key: names[key], shiftKey: !!shift, bubbles: true, cancelable: true, composed: true}));
+            });
+            return 1;
+        }
+        case 2: {  // the close box
+            var close = entry && entry.el.querySelector(".qclose");
+            if (close) press(close);
+            return 1;
+        }
+        case 3: {
+            // Positions count every item of the menu's definition, titles included, from 0: the
+            // page makes them in that order. The drop-down's title is pressed to open it, then the item.
+            var item = entry && entry.menuBar && entry.menuBar.querySelectorAll("[role=menuitem]")[position];
+            if (!item) return 0;
+            var titles = [];
+            for (var popup = item.closest(".qpopup"); popup; popup = popup.parentElement.closest(".qpopup"))
+                titles.unshift(popup.parentElement === entry.menuBar ? popup.previousElementSibling : popup.parentElement);
+            titles.forEach(press);
+            press(item);
+            return 1;
+        }
+        default:
+            // What a page cannot be given by a person: the taskbar's activation, and another
+            // program's close request. They reach the port as the page's own messages would.
+            QuenvoDom.push([kind === 4 ? "activate" : "close", handle]);
+            return 1;
+    }
 });
 
 int keyIndex(Key key) {
@@ -79,21 +84,18 @@ int keyIndex(Key key) {
 class WebUser final : public User {
 public:
     void perform(const Action& action, NativeHandle target) override {
-        static const bool defined = (quenvo_user_define_press(), true);
-        (void)defined;
-        const int handle = static_cast<int>(target);
+        int kind = 0;
         switch (action.kind) {
-            case Action::click: quenvo_user_press(handle, 0); break;
-            case Action::pressKey: quenvo_user_key(keyIndex(action.key), action.shift); break;
-            case Action::pressCloseBox: quenvo_user_press(handle, 1); break;
-            case Action::chooseMenuItem:
-                if (!quenvo_user_menu(handle, action.position))
-                    stalled("the menu has no command at position " + std::to_string(action.position));
-                break;
-            case Action::activateFromOutside: quenvo_user_from_outside(handle, 0); break;
-            case Action::closeFromOutside: quenvo_user_from_outside(handle, 1); break;
-            default: break;
+            case Action::click: kind = 0; break;
+            case Action::pressKey: kind = 1; break;
+            case Action::pressCloseBox: kind = 2; break;
+            case Action::chooseMenuItem: kind = 3; break;
+            case Action::activateFromOutside: kind = 4; break;
+            case Action::closeFromOutside: kind = 5; break;
+            default: return;
         }
+        if (!quenvo_user_act(kind, static_cast<int>(target), keyIndex(action.key), action.shift, action.position))
+            stalled("the menu has no command at position " + std::to_string(action.position));
     }
     void waitForInput(Port& port, bool acted) override {
         if (acted) return;  // the page took it at once: it is queued, or it came to nothing

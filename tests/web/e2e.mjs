@@ -13,7 +13,6 @@ import {
 import { spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import http from 'node:http';
-import net from 'node:net';
 import { fileURLToPath } from 'node:url';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -519,11 +518,11 @@ const scenarios = {
       };
     } });
     // Whether a window and the focused box lie inside what is seen, and the scale MainWindow is at.
-    const seen = (top, height) => page.evaluate(([top, height]) => {
+    const seen = (top, height) => page.evaluate(([top, height, mainWidth]) => {
       const inside = (el) => { const r = el.getBoundingClientRect(); return r.left >= 0 && r.right <= innerWidth + 0.01 && r.top >= top - 0.01 && r.bottom <= top + height + 0.01; };
       const main = document.querySelector('.qwindow[data-name="MainWindow"]');
-      return { main: inside(main), focused: inside(document.activeElement), scale: main.getBoundingClientRect().width / 358 };
-    }, [top, height]);
+      return { main: inside(main), focused: inside(document.activeElement), scale: main.getBoundingClientRect().width / mainWidth };
+    }, [top, height, mainSize.width]);
     const settled = async (top, height, scale) => {
       let now = null;
       for (let tries = 0; tries < 50; ++tries) {
@@ -706,16 +705,17 @@ const scenarios = {
   // make run ARCH=web, as a user starts it (the page already built): it serves the page as a host
   // would, compressed for a browser that takes it, revalidated by its tag, and nothing outside it.
   async served() {
-    const port = await new Promise((resolve) => {
-      const probe = net.createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => resolve(p)); });
-    });
     const checkout = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
     const server = spawn('bash', [path.join(checkout, 'tools/run_program.sh')], {
-      env: { ...process.env, ARCH: 'web', WEB_PORT: String(port) }, stdio: ['ignore', 'pipe', 'inherit'] });
+      env: { ...process.env, ARCH: 'web', WEB_PORT: '0' }, stdio: ['ignore', 'pipe', 'inherit'] });  // 0: a free port
     try {
       let said = '';
-      await new Promise((resolve, reject) => {
-        server.stdout.on('data', (chunk) => { said += chunk; if (said.includes('quenvo is at')) resolve(); });
+      const port = await new Promise((resolve, reject) => {
+        server.stdout.on('data', (chunk) => {
+          said += chunk;
+          const at = /quenvo is at http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+          if (at) resolve(Number(at[1]));
+        });
         server.on('exit', (code) => reject(new Error(`make run ended with ${code}: ${said}`)));
       });
       const get = (target, headers = {}) => new Promise((resolve, reject) => {
@@ -783,9 +783,7 @@ const scenarios = {
         await cornerFaults(page, 'WrongWindow', ratio, cornerRadius(verdictSize), lightRed), []);
       await page.press('Escape');
       await waitForGone(page, 'WrongWindow');
-      await element(page, '.qwindow[data-name="MainWindow"] .qbaritem').click();
-      await element(page, '.qwindow[data-name="MainWindow"] .qmenuitem', '说明').click();
-      await waitForWindow(page, 'AboutWindow');
+      await openAbout(page);
       expect(`scale ${ratio}: AboutWindow's canvases at the screen's pixels`, await canvasFaults(page, 'AboutWindow', ratio), []);
       await page.close();
     }

@@ -6,18 +6,14 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { compressible } from './serve.mjs';
+import { fileURLToPath } from 'node:url';
 
-const folder = process.argv[2];
-if (!folder) {
-  console.error('compress.mjs: name the folder of the page');
-  process.exit(2);
-}
-for (const name of fs.readdirSync(folder)) {
-  if (!compressible.has(path.extname(name))) continue;
-  const file = path.join(folder, name);
-  const body = fs.readFileSync(file);
-  const encoded = {
+// The files that compress: text, and WebAssembly.
+export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.css']);
+
+// A file's twins, by the suffix each is kept under.
+export function twinsOf(name, body) {
+  return {
     br: zlib.brotliCompressSync(body, { params: {
       [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
       [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
@@ -25,8 +21,21 @@ for (const name of fs.readdirSync(folder)) {
     } }),
     gz: zlib.gzipSync(body, { level: 9 }),
   };
-  for (const [suffix, bytes] of Object.entries(encoded)) {
-    fs.rmSync(`${file}.${suffix}`, { force: true });
-    if (bytes.length < body.length) fs.writeFileSync(`${file}.${suffix}`, bytes);
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const folder = process.argv[2];
+  if (!folder) {
+    console.error('compress.mjs: name the folder of the page');
+    process.exit(2);
+  }
+  for (const name of fs.readdirSync(folder)) {
+    if (!compressible.has(path.extname(name))) continue;
+    const file = path.join(folder, name);
+    const body = fs.readFileSync(file);
+    for (const [suffix, bytes] of Object.entries(twinsOf(name, body))) {
+      fs.rmSync(`${file}.${suffix}`, { force: true });
+      if (bytes.length < body.length) fs.writeFileSync(`${file}.${suffix}`, bytes);
+    }
   }
 }

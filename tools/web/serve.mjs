@@ -14,16 +14,16 @@ import http from 'node:http';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { compressible, twinsOf } from './compress.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
   '.png': 'image/png', '.css': 'text/css',
 };
-export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.css']);
-const encodings = [['br', '.br', (body) => zlib.brotliCompressSync(body)], ['gzip', '.gz', (body) => zlib.gzipSync(body, { level: 9 })]];
+// Each encoding a browser may accept, and the suffix its twin is kept under, the better first.
+const encodings = [['br', 'br'], ['gzip', 'gz']];
 
 const errorRecorder = '<script>window.quenvoErrors = [];' +
   "addEventListener('error', (e) => quenvoErrors.push(String(e.message)));" +
@@ -58,21 +58,22 @@ export async function serve(folder, { compress = false, recordErrors = false, re
         return;
       }
       const extension = path.extname(file);
-      if (recorders && extension === '.html') body = Buffer.from(String(body).replace('<head>', `<head>${recorders}`));
+      // A page with recorders is not its twin.
+      const injected = recorders && extension === '.html';
+      if (injected) body = Buffer.from(String(body).replace('<head>', `<head>${recorders}`));
       const headers = { 'Content-Type': types[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (compressible.has(extension)) {
         headers.Vary = 'Accept-Encoding';
         const accepted = request.headers['accept-encoding'] || '';
-        for (const [encoding, suffix, encode] of encodings) {
+        for (const [encoding, suffix] of encodings) {
           if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
           let twin = null;
-          if (!(recorders && extension === '.html')) {
-            try { twin = fs.readFileSync(file + suffix); } catch { /* none written */ }
+          if (!injected) {
+            try { twin = fs.readFileSync(`${file}.${suffix}`); } catch { /* none written */ }
           }
           if (!twin && compress) {
-            const key = `${encoding}:${file}`;
-            if (!compressed.has(key)) compressed.set(key, encode(body));
-            twin = compressed.get(key);
+            if (!compressed.has(file)) compressed.set(file, twinsOf(file, body));
+            twin = compressed.get(file)[suffix];
           }
           if (twin) {
             body = twin;

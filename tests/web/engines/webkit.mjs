@@ -51,19 +51,19 @@ const engines = {
   webkitgtk: {
     driver: '/usr/bin/WebKitWebDriver',
     ratios: [1, 2],
-    capabilities: () => ({
+    capabilities: {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] },
-    }),
+    },
     can: ['ratio', 'resize'],
   },
   wpe: {
     driver: '/usr/bin/WPEWebDriver',
     ratios: [1],
-    capabilities: () => ({
+    capabilities: {
       browserName: 'cog',
       'wpe:browserOptions': { binary: '/usr/bin/cog', args: ['--automation', '--platform=headless'] },
-    }),
+    },
     can: [],
   },
 };
@@ -87,7 +87,7 @@ export async function launch(name) {
     ratios: engine.ratios,
     async open(url, { viewport, ratio = 1 } = {}) {
       if (!engine.ratios.includes(ratio)) throw new Error(`${name} has no pixel ratio ${ratio}`);
-      const driver = await new Builder().usingServer((await driverFor(ratio)).url).withCapabilities(engine.capabilities(ratio)).build();
+      const driver = await new Builder().usingServer((await driverFor(ratio)).url).withCapabilities(engine.capabilities).build();
       sessions.add(driver);
       const window = driver.manage().window();
       // The window's size is asked for; the view is that less the browser's own bars.
